@@ -1,0 +1,16 @@
+#include "app/App.h"
+#include "app/FileTypeGroup1.h"
+#include "app/MainMenuBar.h"
+#include "form/winMain.h"
+
+int main(int argc, char** argv)
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+
+    FileTypeGroup1::Initialize();
+    App app(argc, argv);
+    app.setMainMenuBar(MainMenuBar::instance());
+    winMain::instance();
+    return app.exec();
+}

@@ -1,0 +1,166 @@
+// The form helpers: how the rest of the program reads and writes the form.
+
+#include "form/winMain.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int AccessoriesLimit = 3;
+
+// Sets an editable combo box's text with no row selected.
+void setTextWithoutRow(QComboBox* combo, const QString& text)
+{
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+} // namespace
+
+void winMain::InitializeUI()
+{
+    accessoryCheckboxes = {
+        chkSpectacles(), chkSunglasses(), chkEarrings(), chkNecklace(), chkBracelet(),
+        chkRing(), chkWatch(), chkBackpack(), chkBelt(), chkGloves(),
+        chkScarf(), chkPiercings(), chkHeadphones(), chkMask(),
+    };
+}
+
+void winMain::AddComboOptions(QComboBox* combo, const QStringList* entries)
+{
+    if (!combo)
+        return;
+    // clear() and addItems() would select the first row and overwrite the edit
+    // text; the text the box shows stays as it was, with no row selected.
+    const QString text = combo->currentText();
+    combo->clear();
+    if (entries)
+        combo->addItems(*entries);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+QString winMain::ComboText(const QComboBox* combo) const
+{
+    return combo ? combo->currentText().trimmed() : QString();
+}
+
+QString winMain::ComboOrDefault(const QComboBox* combo, const QString& fallback) const
+{
+    const QString text = ComboText(combo);
+    return text.isEmpty() ? fallback : text;
+}
+
+QString winMain::AccessoriesValue() const
+{
+    QStringList items = AccessoryNamesSelected();
+    if (const QLineEdit* custom = txtAccessoriesCustom()) {
+        for (const QString& piece : custom->text().split(QLatin1Char(','))) {
+            const QString item = piece.trimmed();
+            if (!item.isEmpty())
+                items.append(item);
+        }
+    }
+    return JoinStrings(items.mid(0, AccessoriesLimit), QStringLiteral(", "));
+}
+
+QStringList winMain::AccessoryNamesSelected() const
+{
+    QStringList names;
+    for (const QCheckBox* box : accessoryCheckboxes) {
+        if (box && box->isChecked())
+            names.append(box->text().trimmed());
+    }
+    return names;
+}
+
+void winMain::ApplyAccessoriesFrom(const QStringList* names)
+{
+    for (QCheckBox* box : accessoryCheckboxes) {
+        if (box)
+            box->setChecked(false);
+    }
+    if (!names)
+        return;
+    for (const QString& name : *names) {
+        const QString wanted = name.trimmed().toLower();
+        if (wanted.isEmpty())
+            continue;
+        for (QCheckBox* box : accessoryCheckboxes) {
+            if (box && box->text().trimmed().toLower() == wanted) {
+                box->setChecked(true);
+                break;
+            }
+        }
+    }
+}
+
+void winMain::SetComboValue(QComboBox* combo, const QJsonValue& value)
+{
+    if (!combo)
+        return;
+    QString text;
+    switch (value.type()) {
+    case QJsonValue::String:
+        text = value.toString();
+        break;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    case QJsonValue::Bool:
+    case QJsonValue::Double: {
+        // The value's own JSON text: 42, 1.5, true.
+        const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        text = QString::fromUtf8(json.mid(1, json.size() - 2));
+        break;
+    }
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        throw std::invalid_argument("an object or array has no text form");
+    }
+    setTextWithoutRow(combo, text);
+}
+
+QString winMain::JoinStrings(const QStringList& items, const QString& separator)
+{
+    return items.join(separator);
+}
+
+QList<QComboBox*> winMain::ComboControls() const
+{
+    return {
+        cmbStyle(), cmbRace(), cmbGender(), cmbAge(), cmbProfession(), cmbFace(),
+        cmbHairStyle(), cmbHairColor(), cmbEyeColor(), cmbBodyPose(), cmbHandPose(),
+        cmbAttireGeneral(), cmbAttireHead(), cmbFootwear(), cmbEnvironment(), cmbRendering(),
+        cmbNegative(),
+    };
+}
+
+void winMain::ClearForm()
+{
+    for (QComboBox* combo : ComboControls()) {
+        if (combo)
+            setTextWithoutRow(combo, QString());
+    }
+    for (QCheckBox* box : accessoryCheckboxes) {
+        if (box)
+            box->setChecked(false);
+    }
+    if (QLineEdit* custom = txtAccessoriesCustom())
+        custom->setText(QString());
+}
+
+void winMain::CopyToClipboard(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(text);
+}

@@ -1,0 +1,267 @@
+#include "form/FormLayout.h"
+
+#include "app/Appearance.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+#include <limits>
+
+namespace FormLayout {
+namespace {
+
+using K = Kind;
+using F = Font;
+
+constexpr std::array<Row, ControlCount> rows{{
+    // Style, identity and profession: the left column.
+    {"lblSectionStyle", K::Heading, "Style", {20, 12, 200, 20}, F::Bold14},
+    {"lblStyle", K::Label, "Preset or custom style", {20, 42, 280, 20}, F::Default},
+    {"cmbStyle", K::ComboBox, "", {20, 62, 300, 26}, F::Default},
+    {"lblSectionIdentity", K::Heading, "Identity", {20, 98, 200, 20}, F::Bold14},
+    {"lblRace", K::Label, "Race", {20, 128, 120, 20}, F::Default},
+    {"cmbRace", K::ComboBox, "", {20, 148, 300, 26}, F::Default},
+    {"lblGender", K::Label, "Gender", {20, 186, 120, 20}, F::Default},
+    {"cmbGender", K::ComboBox, "", {20, 206, 300, 26}, F::Default},
+    {"lblAge", K::Label, "Age", {20, 244, 120, 20}, F::Default},
+    {"cmbAge", K::ComboBox, "", {20, 264, 300, 26}, F::Default},
+    {"lblSectionProfession", K::Heading, "Profession / Class", {20, 302, 220, 20}, F::Bold14},
+    {"lblProfession", K::Label, "Profession or character class", {20, 332, 300, 20}, F::Default},
+    {"cmbProfession", K::ComboBox, "", {20, 352, 300, 26}, F::Default},
+    // Accessories and the grid of three columns.
+    {"lblSectionAccessories", K::Heading, "Accessories", {20, 390, 200, 20}, F::Bold14},
+    {"lblAccessoryPreset", K::Label, "Select up to three preset accessories", {20, 420, 340, 20},
+     F::Default},
+    {"chkSpectacles", K::CheckBox, "Spectacles", {20, 446, 120, 20}, F::Default},
+    {"chkSunglasses", K::CheckBox, "Sunglasses", {160, 446, 140, 20}, F::Default},
+    {"chkEarrings", K::CheckBox, "Earrings", {300, 446, 120, 20}, F::Default},
+    {"chkNecklace", K::CheckBox, "Necklace", {20, 470, 120, 20}, F::Default},
+    {"chkBracelet", K::CheckBox, "Bracelet", {160, 470, 120, 20}, F::Default},
+    {"chkRing", K::CheckBox, "Ring", {300, 470, 120, 20}, F::Default},
+    {"chkWatch", K::CheckBox, "Watch", {20, 494, 120, 20}, F::Default},
+    {"chkBackpack", K::CheckBox, "Backpack", {160, 494, 120, 20}, F::Default},
+    {"chkBelt", K::CheckBox, "Belt", {300, 494, 120, 20}, F::Default},
+    {"chkGloves", K::CheckBox, "Gloves", {20, 518, 120, 20}, F::Default},
+    {"chkScarf", K::CheckBox, "Scarf", {160, 518, 120, 20}, F::Default},
+    {"chkPiercings", K::CheckBox, "Piercings", {300, 518, 120, 20}, F::Default},
+    {"chkHeadphones", K::CheckBox, "Headphones", {20, 542, 120, 20}, F::Default},
+    {"chkMask", K::CheckBox, "Mask", {160, 542, 120, 20}, F::Default},
+    {"lblAccessoriesCustom", K::Label, "Custom accessories", {20, 632, 200, 20}, F::Default},
+    // The custom field and its note close the left column.
+    {"txtAccessoriesCustom", K::TextField, "", {20, 654, 320, 26}, F::Default},
+    {"lblAccessoriesNote", K::Label,
+     "Enter comma-separated items. Only the first three selections are used.",
+     {20, 684, 420, 30}, F::Default},
+    // Face and hair, body and hands, attire: the right column.
+    {"lblSectionFace", K::Heading, "Face & Hair", {640, 12, 200, 20}, F::Bold14},
+    {"lblFace", K::Label, "Face expression", {640, 42, 200, 20}, F::Default},
+    {"cmbFace", K::ComboBox, "", {640, 62, 300, 26}, F::Default},
+    {"lblHairStyle", K::Label, "Hair style", {640, 100, 200, 20}, F::Default},
+    {"cmbHairStyle", K::ComboBox, "", {640, 120, 300, 26}, F::Default},
+    {"lblHairColor", K::Label, "Hair color", {640, 158, 200, 20}, F::Default},
+    {"cmbHairColor", K::ComboBox, "", {640, 178, 300, 26}, F::Default},
+    {"lblEyeColor", K::Label, "Eye color", {640, 216, 200, 20}, F::Default},
+    {"cmbEyeColor", K::ComboBox, "", {640, 236, 300, 26}, F::Default},
+    {"lblSectionBody", K::Heading, "Body & Hands", {640, 272, 200, 20}, F::Bold14},
+    {"lblBodyPose", K::Label, "Body pose", {640, 302, 200, 20}, F::Default},
+    {"cmbBodyPose", K::ComboBox, "", {640, 322, 300, 26}, F::Default},
+    {"lblHandPose", K::Label, "Hand pose", {640, 360, 200, 20}, F::Default},
+    {"cmbHandPose", K::ComboBox, "", {640, 380, 300, 26}, F::Default},
+    {"lblSectionAttire", K::Heading, "Attire", {640, 416, 200, 20}, F::Bold14},
+    {"lblAttireGeneral", K::Label, "Base outfit", {640, 446, 200, 20}, F::Default},
+    {"cmbAttireGeneral", K::ComboBox, "", {640, 466, 300, 26}, F::Default},
+    {"lblAttireHead", K::Label, "Head outfit", {640, 504, 200, 20}, F::Default},
+    {"cmbAttireHead", K::ComboBox, "", {640, 524, 300, 26}, F::Default},
+    {"lblFootwear", K::Label, "Footwear", {640, 562, 200, 20}, F::Default},
+    {"cmbFootwear", K::ComboBox, "", {640, 582, 300, 26}, F::Default},
+    // Environment and rendering under the accessory grid.
+    {"lblEnvironment", K::Label, "Environment", {20, 582, 200, 20}, F::Default},
+    {"cmbEnvironment", K::ComboBox, "", {20, 602, 300, 26}, F::Default},
+    {"lblRendering", K::Label, "Rendering", {360, 582, 200, 20}, F::Default},
+    {"cmbRendering", K::ComboBox, "", {360, 602, 250, 26}, F::Default},
+    // Negative prompt at the foot of the right column, then the actions.
+    {"lblNegative", K::Label, "Negative prompt", {640, 620, 200, 20}, F::Default},
+    {"cmbNegative", K::ComboBox, "", {640, 640, 300, 26}, F::Default},
+    {"btnGenerate", K::PushButton, "Generate", {556, 710, 120, 30}, F::Bold14},
+    {"btnSavePreset", K::PushButton, "Save Preset", {688, 710, 120, 30}, F::Bold14},
+    {"btnLoadPreset", K::PushButton, "Load Preset", {820, 710, 120, 30}, F::Bold14},
+}};
+
+QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
+{
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.kind) {
+    case Kind::Heading:
+    case Kind::Label: {
+        auto* label = new QLabel(form);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        label->setWordWrap(false);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        return label;
+    }
+    case Kind::ComboBox: {
+        auto* combo = new QComboBox(form);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+        combo->setAccessibleName(QString::fromUtf8(fieldLabel));
+        return combo;
+    }
+    case Kind::CheckBox: {
+        auto* check = new QCheckBox(text, form);
+        return check;
+    }
+    case Kind::TextField: {
+        auto* field = new QLineEdit(form);
+        field->setMaxLength(std::numeric_limits<int>::max());
+        field->setAccessibleName(QString::fromUtf8(fieldLabel));
+        return field;
+    }
+    case Kind::PushButton: {
+        auto* button = new QPushButton(text, form);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    }
+    return nullptr;
+}
+
+void applyColour(const Row& row, QWidget* control)
+{
+    if (row.kind == Kind::Heading || row.kind == Kind::Label)
+        Appearance::SetCaptionColour(control, Qt::black);
+    else if (row.kind == Kind::TextField)
+        Appearance::SetWhiteField(control);
+}
+
+// The box a push button needs to show its caption in full: its box grown by
+// what the caption lacks in the style's contents rectangle.
+QSize buttonCaptionSize(const QRect& box, QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.rect = QRect(QPoint(0, 0), box.size());
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+    return box.size() + QSize(std::max(0, text.width() - contents.width()),
+                              std::max(0, text.height() - contents.height()));
+}
+
+// What a control needs to show its caption in full.
+QSize captionSize(const Row& row, QWidget* control)
+{
+    switch (row.kind) {
+    case Kind::Heading:
+    case Kind::Label:
+    case Kind::CheckBox:
+        return control->sizeHint();
+    case Kind::PushButton:
+        return buttonCaptionSize(row.box, static_cast<QPushButton*>(control));
+    case Kind::ComboBox:
+    case Kind::TextField:
+        break;
+    }
+    return QSize();
+}
+
+bool overlapsOthers(const QRect& box, int index, QWidget* form)
+{
+    const QRect content(0, 0, ContentWidth, ContentHeight);
+    if (!content.contains(box))
+        return true;
+    for (int i = 0; i < ControlCount; ++i) {
+        if (i == index)
+            continue;
+        // Controls already made stand where they were put; the rest where
+        // their row puts them.
+        const auto* other = form->findChild<QWidget*>(QLatin1String(rows[i].name),
+                                                      Qt::FindDirectChildrenOnly);
+        const QRect otherBox = other ? other->geometry() : rows[i].box;
+        if (box.intersects(otherBox))
+            return true;
+    }
+    return false;
+}
+
+// The row's box, widened and heightened where the caption needs it and the
+// larger box overlaps no other control; otherwise the row's box as it is.
+QRect fittedBox(int index, QWidget* control, QWidget* form)
+{
+    QRect box = rows[index].box;
+    const QSize need = captionSize(rows[index], control);
+    if (need.width() > box.width()) {
+        const QRect wider(box.topLeft(), QSize(need.width(), box.height()));
+        if (!overlapsOthers(wider, index, form))
+            box = wider;
+    }
+    if (need.height() > box.height()) {
+        const QRect taller(box.topLeft(), QSize(box.width(), need.height()));
+        if (!overlapsOthers(taller, index, form))
+            box = taller;
+    }
+    return box;
+}
+
+} // namespace
+
+const std::array<Row, ControlCount>& Rows()
+{
+    return rows;
+}
+
+void Build(QWidget* form, int first, int last)
+{
+    QWidget* previousFocusable = nullptr;
+    for (int i = first - 1; i >= 0 && !previousFocusable; --i) {
+        auto* earlier = form->findChild<QWidget*>(QLatin1String(rows[i].name),
+                                                  Qt::FindDirectChildrenOnly);
+        if (earlier && earlier->focusPolicy() & Qt::TabFocus)
+            previousFocusable = earlier;
+    }
+
+    for (int i = first; i < last; ++i) {
+        const Row& row = rows[i];
+        const char* fieldLabel = i > 0 ? rows[i - 1].text : "";
+        QWidget* control = makeControl(row, form, fieldLabel);
+        control->setObjectName(QLatin1String(row.name));
+        applyColour(row, control);
+
+        if (row.font == Font::Bold14) {
+            QFont font = control->font();
+            font.setBold(true);
+            font.setPointSize(14);
+            control->setFont(font);
+        }
+        control->setToolTip(QString());
+        control->setGeometry(fittedBox(i, control, form));
+        control->show();
+
+        if (control->focusPolicy() & Qt::TabFocus) {
+            if (previousFocusable)
+                QWidget::setTabOrder(previousFocusable, control);
+            previousFocusable = control;
+        }
+    }
+}
+
+void ApplyColours(QWidget* form)
+{
+    for (const Row& row : rows) {
+        if (auto* control = form->findChild<QWidget*>(QLatin1String(row.name),
+                                                      Qt::FindDirectChildrenOnly))
+            applyColour(row, control);
+    }
+}
+
+} // namespace FormLayout

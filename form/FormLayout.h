@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+
+#include <array>
+
+class QWidget;
+
+// The character form as data: one row per control, in creation order, which
+// is also the form order and the tab order.
+namespace FormLayout {
+
+enum class Kind { Heading, Label, ComboBox, CheckBox, TextField, PushButton };
+enum class Font { Default, Bold14 };
+
+struct Row
+{
+    const char* name;
+    Kind kind;
+    const char* text;   // caption of a label, check box or button; "" otherwise
+    QRect box;          // left, top, width, height in the content area
+    Font font;
+};
+
+inline constexpr int ControlCount = 62;
+const std::array<Row, ControlCount>& Rows();
+
+// Size of the content area the form was laid out for.
+inline constexpr int ContentWidth = 960;
+inline constexpr int ContentHeight = 760;
+
+// Creates the controls of rows [first, last) as children of `form`, each with
+// its name, text, geometry, font and colours, and chains the tab order from the
+// control created before them. A caption that does not fit its box on this
+// platform's font grows its box by what it needs where that overlaps nothing.
+void Build(QWidget* form, int first, int last);
+
+// Sets the fixed colours again (after a change of appearance).
+void ApplyColours(QWidget* form);
+
+} // namespace FormLayout

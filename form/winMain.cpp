@@ -1,0 +1,114 @@
+#include "form/winMain.h"
+
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "form/FormLayout.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+QPointer<winMain> openWindow;
+
+} // namespace
+
+winMain* winMain::instance()
+{
+    if (!openWindow)
+        new winMain;
+    return openWindow;
+}
+
+winMain::winMain()
+    : QMainWindow(nullptr)
+{
+    openWindow = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("winMain"));
+
+    Layout();
+    CreateControls();
+    Event_Opening();
+    show();
+}
+
+winMain::~winMain()
+{
+    // The menu bar is shared and outlives the window.
+    if (auto* bar = qobject_cast<MainMenuBar*>(menuWidget()))
+        bar->setParent(nullptr);
+}
+
+void winMain::Layout()
+{
+    setAutoFillBackground(false);
+    setMenuBar(MainMenuBar::instance());
+
+    // The sizes are those of the content area; the menu bar comes on top.
+    const int bar = menuWidget()->sizeHint().height();
+    resize(FormLayout::ContentWidth, FormLayout::ContentHeight + bar);
+    setMinimumSize(1100, 640 + bar);
+    setMaximumSize(32000, 800 + bar);
+    setWindowTitle(QStringLiteral("Velk Mimora"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+}
+
+void winMain::CreateControls()
+{
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("form"));
+    setCentralWidget(form);
+
+    CreateControls0();
+    CreateControls1();
+    CreateControls2();
+}
+
+void winMain::CreateControls0()
+{
+    FormLayout::Build(centralWidget(), 0, 30);
+}
+
+void winMain::CreateControls1()
+{
+    FormLayout::Build(centralWidget(), 30, 60);
+}
+
+void winMain::CreateControls2()
+{
+    FormLayout::Build(centralWidget(), 60, 62);
+}
+
+void winMain::Event_Opening()
+{
+    InitializeUI();
+    PopulateComboOptions();
+}
+
+void winMain::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    openWindow = nullptr;
+    // The output and about windows have no parent and may still be visible:
+    // closing the main window ends the program all the same.
+    QCoreApplication::exit(0);
+}
+
+void winMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && centralWidget())
+        FormLayout::ApplyColours(centralWidget());
+    QMainWindow::changeEvent(event);
+}
+
+QAction* winMain::menuEntry(const char* name) const
+{
+    const auto* bar = qobject_cast<const MainMenuBar*>(menuWidget());
+    return bar ? bar->entryNamed(QLatin1String(name)) : nullptr;
+}

@@ -1,0 +1,334 @@
+// The character form as the user sees it: the sixty-two controls, their
+// order, captions, boxes, fonts and colours, and the tab order.
+
+#include "TestMain.h"
+#include "app/Appearance.h"
+#include "form/winMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyleFactory>
+
+namespace {
+
+enum class Kind { Heading, Label, Combo, Check, Text, Button };
+
+struct Expected
+{
+    const char* name;
+    Kind kind;
+    const char* text;
+    QRect box;
+};
+
+// The form as shipped, in creation order.
+const Expected form[] = {
+    {"lblSectionStyle", Kind::Heading, "Style", {20, 12, 200, 20}},
+    {"lblStyle", Kind::Label, "Preset or custom style", {20, 42, 280, 20}},
+    {"cmbStyle", Kind::Combo, "", {20, 62, 300, 26}},
+    {"lblSectionIdentity", Kind::Heading, "Identity", {20, 98, 200, 20}},
+    {"lblRace", Kind::Label, "Race", {20, 128, 120, 20}},
+    {"cmbRace", Kind::Combo, "", {20, 148, 300, 26}},
+    {"lblGender", Kind::Label, "Gender", {20, 186, 120, 20}},
+    {"cmbGender", Kind::Combo, "", {20, 206, 300, 26}},
+    {"lblAge", Kind::Label, "Age", {20, 244, 120, 20}},
+    {"cmbAge", Kind::Combo, "", {20, 264, 300, 26}},
+    {"lblSectionProfession", Kind::Heading, "Profession / Class", {20, 302, 220, 20}},
+    {"lblProfession", Kind::Label, "Profession or character class", {20, 332, 300, 20}},
+    {"cmbProfession", Kind::Combo, "", {20, 352, 300, 26}},
+    {"lblSectionAccessories", Kind::Heading, "Accessories", {20, 390, 200, 20}},
+    {"lblAccessoryPreset", Kind::Label, "Select up to three preset accessories", {20, 420, 340, 20}},
+    {"chkSpectacles", Kind::Check, "Spectacles", {20, 446, 120, 20}},
+    {"chkSunglasses", Kind::Check, "Sunglasses", {160, 446, 140, 20}},
+    {"chkEarrings", Kind::Check, "Earrings", {300, 446, 120, 20}},
+    {"chkNecklace", Kind::Check, "Necklace", {20, 470, 120, 20}},
+    {"chkBracelet", Kind::Check, "Bracelet", {160, 470, 120, 20}},
+    {"chkRing", Kind::Check, "Ring", {300, 470, 120, 20}},
+    {"chkWatch", Kind::Check, "Watch", {20, 494, 120, 20}},
+    {"chkBackpack", Kind::Check, "Backpack", {160, 494, 120, 20}},
+    {"chkBelt", Kind::Check, "Belt", {300, 494, 120, 20}},
+    {"chkGloves", Kind::Check, "Gloves", {20, 518, 120, 20}},
+    {"chkScarf", Kind::Check, "Scarf", {160, 518, 120, 20}},
+    {"chkPiercings", Kind::Check, "Piercings", {300, 518, 120, 20}},
+    {"chkHeadphones", Kind::Check, "Headphones", {20, 542, 120, 20}},
+    {"chkMask", Kind::Check, "Mask", {160, 542, 120, 20}},
+    {"lblAccessoriesCustom", Kind::Label, "Custom accessories", {20, 632, 200, 20}},
+    {"txtAccessoriesCustom", Kind::Text, "", {20, 654, 320, 26}},
+    {"lblAccessoriesNote", Kind::Label,
+     "Enter comma-separated items. Only the first three selections are used.", {20, 684, 420, 30}},
+    {"lblSectionFace", Kind::Heading, "Face & Hair", {640, 12, 200, 20}},
+    {"lblFace", Kind::Label, "Face expression", {640, 42, 200, 20}},
+    {"cmbFace", Kind::Combo, "", {640, 62, 300, 26}},
+    {"lblHairStyle", Kind::Label, "Hair style", {640, 100, 200, 20}},
+    {"cmbHairStyle", Kind::Combo, "", {640, 120, 300, 26}},
+    {"lblHairColor", Kind::Label, "Hair color", {640, 158, 200, 20}},
+    {"cmbHairColor", Kind::Combo, "", {640, 178, 300, 26}},
+    {"lblEyeColor", Kind::Label, "Eye color", {640, 216, 200, 20}},
+    {"cmbEyeColor", Kind::Combo, "", {640, 236, 300, 26}},
+    {"lblSectionBody", Kind::Heading, "Body & Hands", {640, 272, 200, 20}},
+    {"lblBodyPose", Kind::Label, "Body pose", {640, 302, 200, 20}},
+    {"cmbBodyPose", Kind::Combo, "", {640, 322, 300, 26}},
+    {"lblHandPose", Kind::Label, "Hand pose", {640, 360, 200, 20}},
+    {"cmbHandPose", Kind::Combo, "", {640, 380, 300, 26}},
+    {"lblSectionAttire", Kind::Heading, "Attire", {640, 416, 200, 20}},
+    {"lblAttireGeneral", Kind::Label, "Base outfit", {640, 446, 200, 20}},
+    {"cmbAttireGeneral", Kind::Combo, "", {640, 466, 300, 26}},
+    {"lblAttireHead", Kind::Label, "Head outfit", {640, 504, 200, 20}},
+    {"cmbAttireHead", Kind::Combo, "", {640, 524, 300, 26}},
+    {"lblFootwear", Kind::Label, "Footwear", {640, 562, 200, 20}},
+    {"cmbFootwear", Kind::Combo, "", {640, 582, 300, 26}},
+    {"lblEnvironment", Kind::Label, "Environment", {20, 582, 200, 20}},
+    {"cmbEnvironment", Kind::Combo, "", {20, 602, 300, 26}},
+    {"lblRendering", Kind::Label, "Rendering", {360, 582, 200, 20}},
+    {"cmbRendering", Kind::Combo, "", {360, 602, 250, 26}},
+    {"lblNegative", Kind::Label, "Negative prompt", {640, 620, 200, 20}},
+    {"cmbNegative", Kind::Combo, "", {640, 640, 300, 26}},
+    {"btnGenerate", Kind::Button, "Generate", {556, 710, 120, 30}},
+    {"btnSavePreset", Kind::Button, "Save Preset", {688, 710, 120, 30}},
+    {"btnLoadPreset", Kind::Button, "Load Preset", {820, 710, 120, 30}},
+};
+
+bool isKind(QWidget* widget, Kind kind)
+{
+    switch (kind) {
+    case Kind::Heading:
+    case Kind::Label:
+        return qobject_cast<QLabel*>(widget);
+    case Kind::Combo: {
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        return combo && combo->isEditable();
+    }
+    case Kind::Check:
+        return qobject_cast<QCheckBox*>(widget);
+    case Kind::Text:
+        return qobject_cast<QLineEdit*>(widget);
+    case Kind::Button:
+        return qobject_cast<QPushButton*>(widget);
+    }
+    return false;
+}
+
+QString captionOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    if (auto* field = qobject_cast<QLineEdit*>(widget))
+        return field->text();
+    return QString();
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    return dark;
+}
+
+} // namespace
+
+class FormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        window = winMain::instance();
+        QVERIFY(window);
+    }
+
+    void rosterInCreationOrder()
+    {
+        const QList<QWidget*> children =
+            window->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), int(std::size(form)));
+        for (int i = 0; i < children.size(); ++i) {
+            const Expected& row = form[i];
+            QWidget* control = children[i];
+            QCOMPARE(control->objectName(), QLatin1String(row.name));
+            QVERIFY2(isKind(control, row.kind), row.name);
+            QCOMPARE(captionOf(control), QString::fromUtf8(row.text));
+            QVERIFY(control->isEnabled());
+            QVERIFY(control->isVisible());
+            QVERIFY(control->toolTip().isEmpty());
+            // Each name names exactly one control of the window.
+            QCOMPARE(window->findChildren<QWidget*>(QLatin1String(row.name)).size(), 1);
+        }
+    }
+
+    void controlsAsCreated()
+    {
+        for (auto* combo : window->centralWidget()->findChildren<QComboBox*>()) {
+            QVERIFY(combo->isEditable());
+            QVERIFY(!combo->completer());
+            QVERIFY(combo->lineEdit()->placeholderText().isEmpty());
+        }
+        for (auto* box : window->centralWidget()->findChildren<QCheckBox*>())
+            QVERIFY(!box->isChecked());
+        for (auto* button : window->centralWidget()->findChildren<QPushButton*>()) {
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        }
+        QLineEdit* custom = window->txtAccessoriesCustom();
+        QVERIFY(custom->text().isEmpty());
+        QVERIFY(custom->placeholderText().isEmpty());
+        QCOMPARE(custom->echoMode(), QLineEdit::Normal);
+        QVERIFY(custom->inputMask().isEmpty());
+        QVERIFY(!custom->isReadOnly());
+    }
+
+    void boxesFontsAndColours_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(form)); ++i)
+            QTest::newRow(form[i].name) << i;
+    }
+
+    void boxesFontsAndColours()
+    {
+        QFETCH(int, row);
+        const Expected& expected = form[row];
+        QWidget* control = window->findChild<QWidget*>(QLatin1String(expected.name));
+        QVERIFY(control);
+
+        // Each control stands at its box; a caption that would not fit this
+        // platform's font may widen or heighten its box, nothing else.
+        const QRect box = control->geometry();
+        QCOMPARE(box.topLeft(), expected.box.topLeft());
+        if (box.size() != expected.box.size()) {
+            QVERIFY(box.width() >= expected.box.width() && box.height() >= expected.box.height());
+            const QSize text = control->fontMetrics().size(0, captionOf(control));
+            QVERIFY2(text.width() > expected.box.width() - 8 || text.height() > expected.box.height() - 4,
+                     qPrintable(QStringLiteral("%1 grew although its caption fits").arg(expected.name)));
+            qInfo("%s grows from %dx%d to %dx%d", expected.name, expected.box.width(),
+                  expected.box.height(), box.width(), box.height());
+        }
+
+        const bool bold14 = expected.kind == Kind::Heading || expected.kind == Kind::Button;
+        QCOMPARE(control->font().bold(), bold14);
+        QCOMPARE(control->font().pointSize(), bold14 ? 14 : QApplication::font().pointSize());
+        QVERIFY(!control->font().italic());
+        QVERIFY(!control->font().underline());
+
+        if (expected.kind == Kind::Heading || expected.kind == Kind::Label) {
+            auto* label = static_cast<QLabel*>(control);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(!label->wordWrap());
+            QCOMPARE(label->textInteractionFlags(), Qt::NoTextInteraction);
+        }
+        if (expected.kind == Kind::Text) {
+            QCOMPARE(control->palette().color(QPalette::Base), QColor(Qt::white));
+            QCOMPARE(control->palette().color(QPalette::Text), QColor(Qt::black));
+        }
+    }
+
+    void noOverlapInsideTheContentArea()
+    {
+        const QRect content(0, 0, 960, 760);
+        const QList<QWidget*> controls =
+            window->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < controls.size(); ++i) {
+            QVERIFY2(content.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
+            for (int j = i + 1; j < controls.size(); ++j) {
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + QLatin1String(" overlaps ")
+                                    + controls[j]->objectName()));
+            }
+        }
+    }
+
+    void resizingMovesNothing()
+    {
+        QHash<QString, QRect> before;
+        for (auto* control : window->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            before.insert(control->objectName(), control->geometry());
+        const QSize size = window->size();
+        window->resize(size + QSize(300, 30));
+        for (auto* control : window->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            QCOMPARE(control->geometry(), before.value(control->objectName()));
+        window->resize(size);
+    }
+
+    void fieldsCarryTheirLabelAsAccessibleName()
+    {
+        for (size_t i = 1; i < std::size(form); ++i) {
+            if (form[i].kind != Kind::Combo && form[i].kind != Kind::Text)
+                continue;
+            QWidget* field = window->findChild<QWidget*>(QLatin1String(form[i].name));
+            QCOMPARE(field->accessibleName(), QString::fromUtf8(form[i - 1].text));
+        }
+    }
+
+    void tabVisitsTheFormInRosterOrder()
+    {
+        QStringList expected;
+        for (const Expected& row : form) {
+            if (row.kind != Kind::Heading && row.kind != Kind::Label)
+                expected << QLatin1String(row.name);
+        }
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->cmbStyle()->setFocus(Qt::OtherFocusReason);
+
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            // An editable combo box takes the focus through its edit field.
+            if (qobject_cast<QComboBox*>(focus->parentWidget()))
+                focus = focus->parentWidget();
+            visited << focus->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    void captionsReadableInTheDarkAppearance()
+    {
+        const QPalette light = QApplication::palette();
+        QApplication::setPalette(darkPalette());
+        QApplication::processEvents();
+
+        const QColor background = window->centralWidget()->palette().color(QPalette::Window);
+        for (const Expected& row : form) {
+            QWidget* control = window->findChild<QWidget*>(QLatin1String(row.name));
+            if (row.kind == Kind::Heading || row.kind == Kind::Label || row.kind == Kind::Check) {
+                const QColor text = control->palette().color(QPalette::WindowText);
+                QVERIFY2(Appearance::ContrastRatio(text, background) >= 4.5, row.name);
+            }
+            if (row.kind == Kind::Text) {
+                QCOMPARE(control->palette().color(QPalette::Base), QColor(Qt::white));
+                QCOMPARE(control->palette().color(QPalette::Text), QColor(Qt::black));
+            }
+        }
+        window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("main-window-dark.png"));
+
+        QApplication::setPalette(light);
+        QApplication::processEvents();
+        QCOMPARE(window->lblStyle()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+
+    void screenshot()
+    {
+        // For a person to look at; nothing here is asserted about pixels.
+        window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("main-window.png"));
+    }
+
+private:
+    winMain* window = nullptr;
+};
+
+VELK_TEST_MAIN(FormTest)
+#include "tst_form.moc"
