@@ -1,0 +1,239 @@
+// Start-up, the application object, the declared file types, the menu bar
+// and quitting.
+
+#include "TestMain.h"
+#include "form/winMain.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+// Runs the event loop until the program quits; gives up after five seconds
+// with an exit code no code path of the program uses.
+int runUntilQuit(const std::function<void()>& action)
+{
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(5000);
+    QTimer::singleShot(0, action);
+    return QCoreApplication::exec();
+}
+
+QStringList entriesOf(const QMenu* menu)
+{
+    QStringList names;
+    for (const QAction* action : menu->actions())
+        names << action->objectName();
+    return names;
+}
+
+} // namespace
+
+class ShellTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void applicationObjectCarriesTheVersionData()
+    {
+        App* app = App::instance();
+        QVERIFY(app);
+        QCOMPARE(App::instance(), app);
+        const App::VersionData& v = app->version();
+        QCOMPARE(v.majorVersion, 1);
+        QCOMPARE(v.minorVersion, 0);
+        QCOMPARE(v.bugVersion, 0);
+        QCOMPARE(v.nonReleaseVersion, 0);
+        QCOMPARE(v.stageCode, App::Stage::Final);
+        QCOMPARE(v.longVersion, QStringLiteral("Velk Software"));
+        QCOMPARE(v.shortVersion, QStringLiteral("1.0.0.0"));
+        QVERIFY(v.packageInfo.isEmpty());
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velk Mimora"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+    }
+
+    void fileTypesAreDeclared()
+    {
+        const FileType* settings = FileTypeGroup1::Settings();
+        const FileType* text = FileTypeGroup1::Text();
+        QVERIFY(settings && text);
+        FileTypeGroup1::Initialize();   // a second declaration changes nothing
+        QCOMPARE(FileTypeGroup1::Settings(), settings);
+        QCOMPARE(FileTypeGroup1::pAllFileTypes(), (QList<const FileType*>{settings, text}));
+
+        QCOMPARE(settings->name, QStringLiteral("Settings"));
+        QCOMPARE(settings->extensions, QStringLiteral(".vlm"));
+        QVERIFY(settings->typeCode.isEmpty() && settings->creatorCode.isEmpty());
+        QVERIFY(settings->mimeType.isEmpty() && settings->conformance.isEmpty());
+        QVERIFY(settings->imported);
+        QVERIFY(settings->uniformTypeIdentifier.count(QLatin1Char('.')) >= 2);
+        QCOMPARE(settings->nameFilter(), QStringLiteral("Settings (*.vlm)"));
+
+        QCOMPARE(text->name, QStringLiteral("text/plain"));
+        QCOMPARE(text->extensions, QStringLiteral(".txt"));
+        QCOMPARE(text->typeCode, QStringLiteral("TEXT"));
+        QVERIFY(text->creatorCode.isEmpty() && text->mimeType.isEmpty());
+        QVERIFY(text->imported);
+        QCOMPARE(text->conformance, QStringLiteral("public.data, public.content"));
+        QCOMPARE(text->uniformTypeIdentifier, QStringLiteral("public.text"));
+    }
+
+    void menuBarIsBuiltOnceAndShared()
+    {
+        MainMenuBar* bar = MainMenuBar::instance();
+        QCOMPARE(MainMenuBar::instance(), bar);
+        QCOMPARE(App::instance()->mainMenuBar(), bar);
+        QCOMPARE(winMain::instance()->menuWidget(), bar);
+
+        QStringList top;
+        for (const QAction* action : bar->actions())
+            top << action->objectName();
+        QCOMPARE(top, (QStringList{"FileMenu", "EditMenu", "HelpMenu"}));
+        QCOMPARE(entriesOf(bar->menuNamed("FileMenu")), QStringList{"FileQuit"});
+        QCOMPARE(entriesOf(bar->menuNamed("EditMenu")),
+                 (QStringList{"EditUndo", "EditSeparator1", "EditCut", "EditCopy", "EditPaste",
+                              "EditClear", "EditSeparator2", "EditSelectAll"}));
+        QCOMPARE(entriesOf(bar->menuNamed("HelpMenu")),
+                 (QStringList{"HelpAbout", "HelpLicenseAgreement"}));
+    }
+
+    void menuEntries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<bool>("separator");
+        QTest::newRow("FileMenu") << "FileMenu" << "&File" << "" << false;
+        QTest::newRow("FileQuit") << "FileQuit" << "E&xit" << "" << false;
+        QTest::newRow("EditMenu") << "EditMenu" << "&Edit" << "" << false;
+        QTest::newRow("EditUndo") << "EditUndo" << "&Undo" << "Ctrl+Z" << false;
+        QTest::newRow("EditSeparator1") << "EditSeparator1" << "" << "" << true;
+        QTest::newRow("EditCut") << "EditCut" << "Cu&t" << "Ctrl+X" << false;
+        QTest::newRow("EditCopy") << "EditCopy" << "&Copy" << "Ctrl+C" << false;
+        QTest::newRow("EditPaste") << "EditPaste" << "&Paste" << "Ctrl+V" << false;
+        QTest::newRow("EditClear") << "EditClear" << "&Delete" << "" << false;
+        QTest::newRow("EditSeparator2") << "EditSeparator2" << "" << "" << true;
+        QTest::newRow("EditSelectAll") << "EditSelectAll" << "Select &All" << "Ctrl+A" << false;
+        QTest::newRow("HelpMenu") << "HelpMenu" << "&Help" << "" << false;
+        QTest::newRow("HelpAbout") << "HelpAbout" << "About" << "" << false;
+        QTest::newRow("HelpLicenseAgreement") << "HelpLicenseAgreement" << "License Agreement" << "" << false;
+    }
+
+    void menuEntries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(bool, separator);
+
+        // Found by name through the main window's menu-item accessors too.
+        winMain* window = winMain::instance();
+        const QHash<QString, QAction*> accessors{
+            {"FileMenu", window->FileMenu()}, {"FileQuit", window->FileQuit()},
+            {"EditMenu", window->EditMenu()}, {"EditUndo", window->EditUndo()},
+            {"EditSeparator1", window->EditSeparator1()}, {"EditCut", window->EditCut()},
+            {"EditCopy", window->EditCopy()}, {"EditPaste", window->EditPaste()},
+            {"EditClear", window->EditClear()}, {"EditSeparator2", window->EditSeparator2()},
+            {"EditSelectAll", window->EditSelectAll()}, {"HelpMenu", window->HelpMenu()},
+            {"HelpAbout", window->HelpAbout()},
+            {"HelpLicenseAgreement", window->HelpLicenseAgreement()},
+        };
+        QAction* action = accessors.value(name);
+        QVERIFY(action);
+        QCOMPARE(action, MainMenuBar::instance()->entryNamed(name));
+        QCOMPARE(action->objectName(), name);
+        QCOMPARE(action->isSeparator(), separator);
+        if (!separator)
+            QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+        QVERIFY(action->isEnabled());
+        QVERIFY(action->isVisible());
+    }
+
+    void startUpShowsOnlyTheMainWindow()
+    {
+        winMain* window = winMain::instance();
+        QCOMPARE(winMain::instance(), window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Velk Mimora"));
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->autoFillBackground());
+        QCOMPARE(winMain::BackgroundColour, QColor(Qt::white));
+
+        const int bar = window->menuWidget()->height();
+        QCOMPARE(window->centralWidget()->height(), 760);
+        // The minimum width, 1100, is above the width at creation and wins.
+        QCOMPARE(window->centralWidget()->width(), 1100);
+        QCOMPARE(window->minimumSize(), QSize(1100, 640 + bar));
+        QCOMPARE(window->maximumSize(), QSize(32000, 800 + bar));
+
+        QWidgetList visible;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && !qobject_cast<QMenu*>(top))
+                visible << top;
+        }
+        QCOMPARE(visible, QWidgetList{window});
+    }
+
+    void editEntriesActOnTheFocusedText()
+    {
+        winMain* window = winMain::instance();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QLineEdit* field = window->txtAccessoriesCustom();
+        field->setText(QStringLiteral("lantern, map"));
+        field->setFocus(Qt::OtherFocusReason);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        window->EditSelectAll()->trigger();
+        QCOMPARE(field->selectedText(), QStringLiteral("lantern, map"));
+        window->EditCut()->trigger();
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(clipboard->text(), QStringLiteral("lantern, map"));
+        window->EditUndo()->trigger();
+        QCOMPARE(field->text(), QStringLiteral("lantern, map"));
+        window->EditSelectAll()->trigger();
+        window->EditClear()->trigger();
+        QCOMPARE(field->text(), QString());
+
+        // A combo box's text is edited through its edit field.
+        QComboBox* race = window->cmbRace();
+        race->setFocus(Qt::OtherFocusReason);
+        window->EditPaste()->trigger();
+        QCOMPARE(race->currentText(), QStringLiteral("lantern, map"));
+        window->EditSelectAll()->trigger();
+        window->EditCopy()->trigger();
+        QCOMPARE(clipboard->text(), QStringLiteral("lantern, map"));
+
+        // With no text focused the entries do nothing.
+        window->chkRing()->setFocus(Qt::OtherFocusReason);
+        const QString before = race->currentText();
+        window->EditPaste()->trigger();
+        window->EditClear()->trigger();
+        QCOMPARE(race->currentText(), before);
+        QVERIFY(!window->chkRing()->isChecked());
+        window->ClearForm();
+    }
+
+    void closingTheMainWindowQuitsWithZero()
+    {
+        // Another window of the program stays visible: the program ends all the same.
+        QWidget other;
+        other.show();
+        QCOMPARE(runUntilQuit([] { winMain::instance()->close(); }), 0);
+
+        // A closed main window is never handed out again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(winMain::instance()->isVisible());
+    }
+
+    void fileExitQuitsWithZero()
+    {
+        QCOMPARE(runUntilQuit([] { winMain::instance()->FileQuit()->trigger(); }), 0);
+    }
+};
+
+VELK_TEST_MAIN(ShellTest)
+#include "tst_shell.moc"
