@@ -1,0 +1,251 @@
+#include "XSession.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <QtEndian>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads the screen dump that xwd writes of a depth-24 screen (three or four
+// bytes a pixel).
+QImage fromXwd(const QByteArray& data)
+{
+    auto field = [&](int index) {
+        return qFromBigEndian<quint32>(data.constData() + 4 * index);
+    };
+    if (data.size() < 100)
+        return QImage();
+    const quint32 headerSize = field(0);
+    const int width = int(field(4));
+    const int height = int(field(5));
+    const quint32 byteOrder = field(7);
+    const quint32 bitsPerPixel = field(11);
+    const quint32 bytesPerLine = field(12);
+    const quint32 colours = field(19);
+    const qsizetype offset = qsizetype(headerSize) + qsizetype(colours) * 12;
+    const int bytesPerPixel = int(bitsPerPixel / 8);
+    if ((bytesPerPixel != 3 && bytesPerPixel != 4) || bytesPerLine < quint32(width * bytesPerPixel)
+        || data.size() < offset + qsizetype(bytesPerLine) * height)
+        return QImage();
+
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = reinterpret_cast<const uchar*>(data.constData()) + offset + y * bytesPerLine;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uchar* p = line + bytesPerPixel * x;
+            const quint32 pixel = byteOrder == 0 ? p[0] | p[1] << 8 | p[2] << 16
+                                                 : p[bytesPerPixel - 1] | p[bytesPerPixel - 2] << 8
+                                                       | p[bytesPerPixel - 3] << 16;
+            out[x] = 0xff000000u | pixel;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+XSession::XSession() = default;
+
+XSession::~XSession()
+{
+    for (auto* process : {m_program.get(), m_windowManager.get(), m_xvfb.get()}) {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+}
+
+std::unique_ptr<QProcess> XSession::startChild(const QString& program, const QStringList& arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    // The child dies with the test, even when the test crashes.
+    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process->start(program, arguments);
+    return process;
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+    return env;
+}
+
+bool XSession::start(QString* reason)
+{
+    // A display number of our own: free of a lock file, tried in turn.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int number = 200 + int((getpid() + attempt * 37) % 700);
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            continue;
+        m_display = QStringLiteral(":%1").arg(number);
+        m_xvfb = startChild(QStringLiteral("Xvfb"),
+                            {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+        if (!m_xvfb->waitForStarted(5000)) {
+            *reason = QStringLiteral("Xvfb does not start: ") + m_xvfb->errorString();
+            return false;
+        }
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && m_xvfb->state() == QProcess::Running
+               && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            QThread::msleep(50);
+        if (m_xvfb->state() == QProcess::Running)
+            break;
+        m_xvfb.reset();
+    }
+    if (!m_xvfb) {
+        *reason = QStringLiteral("no free X display");
+        return false;
+    }
+
+    m_windowManager = startChild(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager->waitForStarted(5000)) {
+        *reason = QStringLiteral("openbox does not start: ") + m_windowManager->errorString();
+        return false;
+    }
+    // The window manager is ready once it has taken the root window.
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()
+           && !run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                   .contains(QLatin1String("window id")))
+        QThread::msleep(100);
+    return true;
+}
+
+QString XSession::run(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QStringList XSession::windows(const QString& title)
+{
+    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"),
+                                 QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList XSession::waitForWindows(const QString& title, int count, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QStringList found = windows(title);
+        if (found.size() >= count)
+            return found;
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+bool XSession::waitForNoWindow(const QString& title, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (windows(title).isEmpty())
+            return true;
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+QRect XSession::geometry(const QString& window)
+{
+    const QString out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    QHash<QString, int> values;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
+void XSession::click(const QString& window, int x, int y)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
+             QString::number(x), QString::number(y)});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(150);
+}
+
+void XSession::type(const QString& text)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    QThread::msleep(100);
+}
+
+void XSession::key(const QString& keys)
+{
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
+    QThread::msleep(200);
+}
+
+QString XSession::clipboard()
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                            QStringLiteral("clipboard")});
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void XSession::setClipboard(const QString& text)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    process.waitForStarted(5000);
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(5000);
+}
+
+QImage XSession::screenshot()
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
+    process.waitForFinished(10000);
+    const QByteArray dump = process.readAllStandardOutput();
+    return fromXwd(dump);
+}
+
+bool XSession::startProgram(const QString& executable)
+{
+    m_program = startChild(executable, {});
+    return m_program->waitForStarted(10000);
+}
+
+int XSession::waitForExit(int timeoutMs)
+{
+    if (!m_program || !m_program->waitForFinished(timeoutMs))
+        return -1;
+    if (m_program->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_program->exitCode();
+}

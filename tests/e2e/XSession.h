@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A private X display (Xvfb with a window manager) on which the built program
+// runs as a person would use it, driven from outside with xdotool and xclip.
+// Every process it starts dies with it, however the test ends.
+class XSession
+{
+public:
+    XSession();
+    ~XSession();
+
+    // Starts Xvfb and the window manager; false with a reason when it cannot.
+    bool start(QString* reason);
+    QString display() const { return m_display; }
+
+    // Runs a command on the display and gives its standard output, trimmed.
+    QString run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+    QString xdotool(const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); }
+
+    // Visible top-level windows whose title is exactly `title`.
+    QStringList windows(const QString& title);
+    // Waits until `count` visible windows carry `title`; their ids, or empty.
+    QStringList waitForWindows(const QString& title, int count = 1, int timeoutMs = 15000);
+    // Waits until no visible window carries `title`.
+    bool waitForNoWindow(const QString& title, int timeoutMs = 15000);
+    // Position and size of a window's client area on the screen.
+    QRect geometry(const QString& window);
+
+    // Mouse and keyboard, at a point of a window's client area.
+    void click(const QString& window, int x, int y);
+    void type(const QString& text);
+    void key(const QString& keys);
+
+    QString clipboard();
+    void setClipboard(const QString& text);
+
+    // The whole screen.
+    QImage screenshot();
+
+    // Starts the program; its home folder is a fresh temporary folder.
+    bool startProgram(const QString& executable);
+    // Waits for the program to end; its exit code, or -1 when it did not end.
+    int waitForExit(int timeoutMs = 15000);
+    QString home() const { return m_home.path(); }
+
+private:
+    QProcessEnvironment environment() const;
+    std::unique_ptr<QProcess> startChild(const QString& program, const QStringList& arguments);
+
+    QString m_display;
+    QTemporaryDir m_home;
+    std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_program;
+};
