@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "form/FormLayout.h"
+#include "prompt/winPrompt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -89,6 +90,7 @@ void winMain::Event_Opening()
 {
     InitializeUI();
     PopulateComboOptions();
+    winPrompt::instance()->ClearOutputs();
 }
 
 void winMain::closeEvent(QCloseEvent* event)
