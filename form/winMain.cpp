@@ -79,6 +79,7 @@ void winMain::CreateControls0()
 void winMain::CreateControls1()
 {
     FormLayout::Build(centralWidget(), 30, 60);
+    connect(btnGenerate(), &QPushButton::clicked, this, &winMain::btnGenerate_Pressed);
 }
 
 void winMain::CreateControls2()
