@@ -1,6 +1,7 @@
 #include "prompt/winPrompt.h"
 
 #include "app/Appearance.h"
+#include "prompt/SpellCheck.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ QWidget* makeControl(const Row& row, QWidget* window, const QString& accessibleN
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         area->setFrameShape(QFrame::StyledPanel);
         area->setAccessibleName(accessibleName);
+        new SpellHighlighter(area->document(), SpellChecker::english());
         return area;
     }
     case Kind::PushButton: {
