@@ -179,12 +179,16 @@ void winPrompt::DisplayPrompt(const QString& prompt, const QString& json)
     if (QPlainTextEdit* area = txtJsonOutput())
         area->setPlainText(json);
 
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    // A window already shown behind the main window comes to the front, so
-    // that the new texts are seen; the focus stays where the user left it.
-    raise();
+    if (isVisible()) {
+        // A window already shown, perhaps minimised or behind the main
+        // window, comes to the front so that the new texts are seen; the
+        // focus stays where the user left it.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+    } else {
+        show();
+    }
 }
 
 void winPrompt::ClearOutputs()
