@@ -77,12 +77,16 @@ class OutputWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    // Runs first: the program's start-up leaves one output window, hidden and
-    // empty, beside the visible main window.
-    void createdHiddenAtStartUp()
+    void initTestCase()
     {
         QVERIFY(outputWindows().isEmpty());
         main = winMain::instance();
+    }
+
+    // The program's start-up leaves one output window, hidden and empty,
+    // beside the visible main window.
+    void createdHiddenAtStartUp()
+    {
         QVERIFY(main->isVisible());
 
         const QList<winPrompt*> windows = outputWindows();
@@ -249,15 +253,17 @@ private slots:
             closed->btnExit()->click();
         else
             QVERIFY(closed->close());
-        QTRY_VERIFY(!closed);
         QVERIFY(main->isVisible());
-        QVERIFY(outputWindows().isEmpty());
 
-        // A request that does not display (as after loading a preset).
+        // At once, before the closed window is deleted, a request that does
+        // not display (as after loading a preset) gets a new, hidden one.
         winPrompt* fresh = winPrompt::instance();
+        QVERIFY(fresh != closed.data());
         fresh->ClearOutputs();
         QVERIFY(fresh->isHidden());
         QVERIFY(fresh->txtPromptOutput()->toPlainText().isEmpty());
+        QTRY_VERIFY(!closed);
+        QCOMPARE(outputWindows(), QList<winPrompt*>{fresh});
 
         fresh->close();
         QTRY_VERIFY(outputWindows().isEmpty());
