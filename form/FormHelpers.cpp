@@ -2,6 +2,8 @@
 
 #include "form/winMain.h"
 
+#include "prompt/winPrompt.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -156,6 +158,7 @@ void winMain::ClearForm()
     }
     if (QLineEdit* custom = txtAccessoriesCustom())
         custom->setText(QString());
+    winPrompt::instance()->ClearOutputs();
 }
 
 void winMain::CopyToClipboard(const QString& text)

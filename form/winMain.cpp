@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "form/FormLayout.h"
+#include "prompt/winPrompt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ void winMain::CreateControls0()
 void winMain::CreateControls1()
 {
     FormLayout::Build(centralWidget(), 30, 60);
+    connect(btnGenerate(), &QPushButton::clicked, this, &winMain::btnGenerate_Pressed);
 }
 
 void winMain::CreateControls2()
@@ -91,6 +93,7 @@ void winMain::Event_Opening()
 {
     InitializeUI();
     PopulateComboOptions();
+    winPrompt::instance()->ClearOutputs();
 }
 
 void winMain::closeEvent(QCloseEvent* event)

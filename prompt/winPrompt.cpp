@@ -1,0 +1,277 @@
+#include "prompt/winPrompt.h"
+
+#include "app/Appearance.h"
+#include "prompt/SpellCheck.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+
+#include <array>
+
+namespace {
+
+QPointer<winPrompt> openWindow;
+
+enum class Kind { Label, TextArea, PushButton };
+
+enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+
+struct Row
+{
+    const char* name;
+    Kind kind;
+    QRect box;      // in the content area as created (900 by 622)
+    int anchors;    // the window edges whose distance the control keeps
+    const char* text;
+};
+
+// The seven controls in creation order, which is also the tab order.
+const std::array<Row, 7> rows{{
+    {"lblPromptOutput", Kind::Label, {20, 20, 400, 20}, Left | Top, "Prompt"},
+    {"txtPromptOutput", Kind::TextArea, {20, 42, 860, 250}, Left | Top | Right, ""},
+    {"lblJsonOutput", Kind::Label, {20, 308, 400, 20}, Left | Top, "JSON"},
+    {"txtJsonOutput", Kind::TextArea, {20, 330, 860, 230}, Left | Top | Right, ""},
+    {"btnPromptCopy", Kind::PushButton, {20, 572, 120, 30}, Left | Bottom, "Copy Prompt"},
+    {"btnJsonCopy", Kind::PushButton, {152, 572, 120, 30}, Left | Bottom, "Copy JSON"},
+    {"btnExit", Kind::PushButton, {760, 572, 120, 30}, Right | Bottom, "Exit Prompts"},
+}};
+
+// The box of a control in a window `grown` larger than as created.
+QRect anchoredBox(const Row& row, QSize grown)
+{
+    QRect box = row.box;
+    const int dx = grown.width();
+    const int dy = grown.height();
+    if ((row.anchors & Left) && (row.anchors & Right))
+        box.setWidth(box.width() + dx);
+    else if (row.anchors & Right)
+        box.translate(dx, 0);
+    if ((row.anchors & Top) && (row.anchors & Bottom))
+        box.setHeight(box.height() + dy);
+    else if (row.anchors & Bottom)
+        box.translate(0, dy);
+    return box;
+}
+
+QWidget* makeControl(const Row& row, QWidget* window, const QString& accessibleName)
+{
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.kind) {
+    case Kind::Label: {
+        auto* label = new QLabel(window);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        label->setWordWrap(false);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        return label;
+    }
+    case Kind::TextArea: {
+        auto* area = new QPlainTextEdit(window);
+        area->setReadOnly(false);
+        area->setTabChangesFocus(true);
+        area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setFrameShape(QFrame::StyledPanel);
+        area->setAccessibleName(accessibleName);
+        new SpellHighlighter(area->document(), SpellChecker::english());
+        return area;
+    }
+    case Kind::PushButton: {
+        auto* button = new QPushButton(text, window);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    }
+    return nullptr;
+}
+
+// White field, black text; a selection shows only while the area has the
+// focus (an area without it paints with the inactive colours).
+void applyAreaColours(QPlainTextEdit* area)
+{
+    Appearance::SetWhiteField(area);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    area->setPalette(palette);
+}
+
+} // namespace
+
+winPrompt* winPrompt::instance()
+{
+    if (!openWindow)
+        new winPrompt;
+    return openWindow;
+}
+
+winPrompt::winPrompt()
+    : QWidget(nullptr)
+{
+    openWindow = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("winPrompt"));
+
+    Layout();
+    CreateControls();
+    Event_Opening();
+}
+
+winPrompt::~winPrompt() = default;
+
+void winPrompt::Layout()
+{
+    // An ordinary top-level window: title bar, close, minimise and maximise
+    // buttons, no full-screen button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    resize(CreatedWidth, CreatedHeight);
+    setMinimumSize(CreatedWidth, 600);
+    setMaximumSize(32000, 32000);
+    setWindowTitle(QStringLiteral("Velk Prompt - Prompts"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+    setAutoFillBackground(false);
+    setVisible(false);
+}
+
+void winPrompt::CreateControls()
+{
+    CreateControls0();
+}
+
+void winPrompt::CreateControls0()
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        // A text area is named by the caption above it.
+        const QString caption = i > 0 ? QString::fromUtf8(rows[i - 1].text) : QString();
+        QWidget* control = makeControl(row, this, caption);
+        control->setObjectName(QLatin1String(row.name));
+        control->setToolTip(QString());
+        control->setGeometry(row.box);
+    }
+    ApplyColours();
+
+    connect(btnPromptCopy(), &QPushButton::clicked, this, &winPrompt::btnPromptCopy_Pressed);
+    connect(btnJsonCopy(), &QPushButton::clicked, this, &winPrompt::btnJsonCopy_Pressed);
+    connect(btnExit(), &QPushButton::clicked, this, &winPrompt::btnExit_Pressed);
+}
+
+void winPrompt::Event_Opening()
+{
+    ClearOutputs();
+}
+
+void winPrompt::DisplayPrompt(const QString& prompt, const QString& json)
+{
+    if (QPlainTextEdit* area = txtPromptOutput())
+        area->setPlainText(prompt);
+    if (QPlainTextEdit* area = txtJsonOutput())
+        area->setPlainText(json);
+
+    if (isVisible()) {
+        // A window already shown, perhaps minimised or behind the main
+        // window, comes to the front so that the new texts are seen; the
+        // focus stays where the user left it.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+    } else {
+        show();
+    }
+}
+
+void winPrompt::ClearOutputs()
+{
+    if (QPlainTextEdit* area = txtPromptOutput())
+        area->setPlainText(QString());
+    if (QPlainTextEdit* area = txtJsonOutput())
+        area->setPlainText(QString());
+}
+
+QString winPrompt::AreaText(const QPlainTextEdit* area)
+{
+    // toPlainText() would also turn non-breaking spaces into plain ones.
+    QString text = area->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void winPrompt::CopyTextArea(const QPlainTextEdit* area)
+{
+    if (!area)
+        return;
+    const QString text = AreaText(area).trimmed();
+    if (text.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void winPrompt::btnPromptCopy_Pressed()
+{
+    CopyTextArea(txtPromptOutput());
+}
+
+void winPrompt::btnJsonCopy_Pressed()
+{
+    CopyTextArea(txtJsonOutput());
+}
+
+void winPrompt::btnExit_Pressed()
+{
+    close();
+}
+
+void winPrompt::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    // A closed window is never handed out again, although it lives on until
+    // the event loop deletes it.
+    if (openWindow == this)
+        openWindow = nullptr;
+}
+
+void winPrompt::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceControls();
+}
+
+void winPrompt::PlaceControls()
+{
+    const QSize grown = size() - QSize(CreatedWidth, CreatedHeight);
+    for (const Row& row : rows) {
+        if (auto* control = findChild<QWidget*>(QLatin1String(row.name), Qt::FindDirectChildrenOnly))
+            control->setGeometry(anchoredBox(row, grown));
+    }
+}
+
+void winPrompt::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        ApplyColours();
+    QWidget::changeEvent(event);
+}
+
+void winPrompt::ApplyColours()
+{
+    for (QLabel* label : {lblPromptOutput(), lblJsonOutput()}) {
+        if (label)
+            Appearance::SetCaptionColour(label, Qt::black);
+    }
+    for (QPlainTextEdit* area : {txtPromptOutput(), txtJsonOutput()}) {
+        if (area)
+            applyAreaColours(area);
+    }
+}

@@ -1,0 +1,396 @@
+// "Generate" on the character form: the prompt text and the indented prompt
+// JSON that the output window shows.
+
+#include "TestMain.h"
+#include "app/LineEnding.h"
+#include "catalog/ChoiceLists.h"
+#include "form/winMain.h"
+#include "prompt/PromptComposition.h"
+#include "prompt/winPrompt.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A text as a text area holds it: lines separated by "\n".
+QString shown(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString q(const char* text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
+}
+
+const QStringList example1Prompt{
+    "Style & Subject Core: **DEFAULT** style character portrait of a **unspecified**",
+    "",
+    "Face expression: **unspecified**",
+    "Hair style: **unspecified** style",
+    "Hair color: highly detailed **unspecified** hair",
+    "Eye color: beautiful expressive **unspecified** eyes.",
+    "",
+    "Body pose/activity: The character **unspecified**",
+    "Hand pose/activity: **unspecified**",
+    "",
+    "Base Outfit: **unspecified**",
+    "Head Outfit: **unspecified**",
+    "Feet Outfit: Wearing **unspecified** on the feet",
+    "",
+    "Background/Scene/Environment: **unspecified**",
+    "",
+    "Color & Rendering: DEFAULT",
+    "",
+    "Negative Prompt: DEFAULT",
+};
+
+const QStringList example1Json{
+    "{",
+    q("  'style': 'DEFAULT',"),
+    q("  'race': 'unspecified',"),
+    q("  'gender': 'unspecified',"),
+    q("  'age': 'unspecified',"),
+    q("  'profession': 'unspecified',"),
+    q("  'accessories': 'unspecified',"),
+    q("  'face': 'unspecified',"),
+    q("  'hairStyle': 'unspecified',"),
+    q("  'hairColor': 'unspecified',"),
+    q("  'eyeColor': 'unspecified',"),
+    q("  'bodyPose': 'unspecified',"),
+    q("  'handPose': 'unspecified',"),
+    q("  'attire': {"),
+    q("    'general': 'unspecified',"),
+    q("    'head': 'unspecified',"),
+    q("    'footwear': 'unspecified'"),
+    "  },",
+    q("  'environment': 'unspecified',"),
+    q("  'rendering': 'DEFAULT',"),
+    q("  'negative': 'DEFAULT'"),
+    "}",
+};
+
+const QStringList example2Prompt{
+    "Style & Subject Core: **PVC collectible figure** style character portrait of a **Elf** "
+    "**Female**, **Ranger**, **Sunglasses, Backpack, lantern**",
+    "",
+    "Face expression: **Serene**",
+    "Hair style: **Braids** style",
+    "Hair color: highly detailed **Auburn** hair",
+    "Eye color: beautiful expressive **Green** eyes.",
+    "",
+    "Body pose/activity: The character **Standing**",
+    "Hand pose/activity: **unspecified**",
+    "",
+    "Base Outfit: **Fantasy costume**",
+    "Head Outfit: **Hood**",
+    "Feet Outfit: Wearing **Boots** on the feet",
+    "",
+    "Background/Scene/Environment: **Forest clearing**",
+    "",
+    "Color & Rendering: Toy-like gloss finish",
+    "",
+    "Negative Prompt: DEFAULT",
+    "",
+    "Reinforces the look of a hard, manufactured plastic toy with sharp edges and stylized details.",
+};
+
+const QStringList example2Json{
+    "{",
+    q("  'style': 'PVC collectible figure',"),
+    q("  'race': 'Elf',"),
+    q("  'gender': 'Female',"),
+    q("  'age': 'unspecified',"),
+    q("  'profession': 'Ranger',"),
+    q("  'accessories': 'Sunglasses, Backpack, lantern',"),
+    q("  'face': 'Serene',"),
+    q("  'hairStyle': 'Braids',"),
+    q("  'hairColor': 'Auburn',"),
+    q("  'eyeColor': 'Green',"),
+    q("  'bodyPose': 'Standing',"),
+    q("  'handPose': 'unspecified',"),
+    q("  'attire': {"),
+    q("    'general': 'Fantasy costume',"),
+    q("    'head': 'Hood',"),
+    q("    'footwear': 'Boots'"),
+    "  },",
+    q("  'environment': 'Forest clearing',"),
+    q("  'rendering': 'Toy-like gloss finish',"),
+    q("  'negative': 'DEFAULT'"),
+    "}",
+};
+
+// The values of the untouched form.
+Prompt::FormValues untouched()
+{
+    Prompt::FormValues values;
+    values.style = values.rendering = values.negative = QStringLiteral("DEFAULT");
+    for (QString* value : {&values.race, &values.face, &values.hairStyle, &values.hairColor,
+                           &values.eyeColor, &values.bodyPose, &values.handPose,
+                           &values.attireGeneral, &values.attireHead, &values.footwear,
+                           &values.environment})
+        *value = QStringLiteral("unspecified");
+    return values;
+}
+
+// Chooses the row of a combo box's choice list that reads `entry`.
+void choose(QComboBox* combo, const QString& entry)
+{
+    const int row = combo->findText(entry);
+    QVERIFY2(row >= 0, qPrintable(entry));
+    combo->setCurrentIndex(row);
+}
+
+} // namespace
+
+class PromptTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        window = winMain::instance();
+        window->ClearForm();
+    }
+
+    void untouchedFormGivesWorkedExample1()
+    {
+        generate();
+        QCOMPARE(promptShown(), shown(example1Prompt));
+        QCOMPARE(jsonShown(), shown(example1Json));
+
+        // The worked example's lengths, with this platform's line ending.
+        const QString text = Prompt::Text(untouched(), LineEnding);
+        QCOMPARE(text.size(), 528 + 18 * LineEnding.size());
+        const QString compact = Prompt::Document(untouched()).toCompact();
+        QCOMPARE(compact.size(), 438);
+        QCOMPARE(winMain::PrettyJSON(compact).size(), 503 + 21 * LineEnding.size());
+    }
+
+    void filledFormGivesWorkedExample2()
+    {
+        window->cmbStyle()->setEditText(QStringLiteral("PVC collectible figure"));
+        choose(window->cmbRace(), QStringLiteral("Elf"));
+        choose(window->cmbGender(), QStringLiteral("Female"));
+        choose(window->cmbProfession(), QStringLiteral("Ranger"));
+        window->chkSunglasses()->setChecked(true);
+        window->chkBackpack()->setChecked(true);
+        window->txtAccessoriesCustom()->setText(QStringLiteral("lantern, , map"));
+        choose(window->cmbFace(), QStringLiteral("Serene"));
+        choose(window->cmbHairStyle(), QStringLiteral("Braids"));
+        choose(window->cmbHairColor(), QStringLiteral("Auburn"));
+        choose(window->cmbEyeColor(), QStringLiteral("Green"));
+        choose(window->cmbBodyPose(), QStringLiteral("Standing"));
+        choose(window->cmbAttireGeneral(), QStringLiteral("Fantasy costume"));
+        choose(window->cmbAttireHead(), QStringLiteral("Hood"));
+        choose(window->cmbFootwear(), QStringLiteral("Boots"));
+        choose(window->cmbEnvironment(), QStringLiteral("Forest clearing"));
+        choose(window->cmbRendering(), QStringLiteral("Toy-like gloss finish"));
+        choose(window->cmbNegative(), QStringLiteral("DEFAULT"));
+
+        generate();
+        QCOMPARE(promptShown(), shown(example2Prompt));
+        QCOMPARE(jsonShown(), shown(example2Json));
+    }
+
+    // Blank boxes, "DEFAULT" chosen from a list and blanks around a value
+    // make no difference.
+    void blanksAndListedDefaultActAsEmpty()
+    {
+        window->cmbFace()->setEditText(QStringLiteral(" \t "));
+        window->cmbStyle()->setEditText(QStringLiteral("   "));
+        choose(window->cmbRendering(), QStringLiteral("DEFAULT"));
+        choose(window->cmbNegative(), QStringLiteral("DEFAULT"));
+        window->txtAccessoriesCustom()->setText(QStringLiteral(" , ,"));
+        generate();
+        QCOMPARE(promptShown(), shown(example1Prompt));
+        QCOMPARE(jsonShown(), shown(example1Json));
+
+        window->cmbRace()->setEditText(QStringLiteral("  Elf  "));
+        window->cmbAge()->setEditText(QStringLiteral("\tyoung adult "));
+        generate();
+        QVERIFY(promptShown().startsWith(QStringLiteral(
+            "Style & Subject Core: **DEFAULT** style character portrait of a **Elf**, **young adult**\n")));
+        const QJsonObject json = jsonObject();
+        QCOMPARE(json.value("race").toString(), QStringLiteral("Elf"));
+        QCOMPARE(json.value("age").toString(), QStringLiteral("young adult"));
+    }
+
+    void firstLine_data()
+    {
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<QString>("profession");
+        QTest::addColumn<QString>("accessories");
+        QTest::addColumn<QString>("ending");
+
+        QTest::newRow("none") << "" << "" << "" << "" << "";
+        QTest::newRow("gender") << "Female" << "" << "" << "" << " **Female**";
+        QTest::newRow("age") << "" << "Elderly" << "" << "" << ", **Elderly**";
+        QTest::newRow("profession") << "" << "" << "Bard" << "" << ", **Bard**";
+        QTest::newRow("accessories") << "" << "" << "" << "Ring, Mask" << ", **Ring, Mask**";
+        QTest::newRow("gender and profession")
+            << "Male" << "" << "Knight" << "" << " **Male**, **Knight**";
+        QTest::newRow("age and accessories")
+            << "" << "Child" << "" << "Scarf" << ", **Child**, **Scarf**";
+        QTest::newRow("all four")
+            << "Nonbinary" << "Adult" << "Pilot" << "Watch, Belt, Gloves"
+            << " **Nonbinary**, **Adult**, **Pilot**, **Watch, Belt, Gloves**";
+        QTest::newRow("blank values left out") << " " << "\t" << "  " << " " << "";
+    }
+
+    void firstLine()
+    {
+        QFETCH(QString, gender);
+        QFETCH(QString, age);
+        QFETCH(QString, profession);
+        QFETCH(QString, accessories);
+        QFETCH(QString, ending);
+
+        Prompt::FormValues values = untouched();
+        values.style = QStringLiteral("Anime");
+        values.race = QStringLiteral("Human");
+        values.gender = gender;
+        values.age = age;
+        values.profession = profession;
+        values.accessories = accessories;
+        const QString line = Prompt::FirstLine(values);
+        QCOMPARE(line, "Style & Subject Core: **Anime** style character portrait of a **Human**" + ending);
+        QCOMPARE(Prompt::Text(values, LineEnding).section(LineEnding, 0, 0), line);
+    }
+
+    void closingParagraph_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("closes");
+
+        QTest::newRow("lower case inside") << "Soft pvc vinyl" << true;
+        QTest::newRow("capitals") << "PVC" << true;
+        QTest::newRow("mixed case") << "Pvc figure" << true;
+        QTest::newRow("hyphenated") << "soft-pvc" << true;
+        QTest::newRow("blanks around") << "  PVC  " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("typed DEFAULT") << "DEFAULT" << false;
+        QTest::newRow("spaced letters") << "P V C" << false;
+        QTest::newRow("dotted letters") << "p.v.c." << false;
+        for (const QString& entry : ChoiceLists::All()[0].entries)
+            QTest::addRow("listed %s", qPrintable(entry)) << entry << false;
+    }
+
+    void closingParagraph()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, closes);
+
+        QCOMPARE(ChoiceLists::All()[0].comboName, "cmbStyle");
+        Prompt::FormValues values = untouched();
+        values.rawStyle = style.trimmed();
+        if (!values.rawStyle.isEmpty())
+            values.style = values.rawStyle;
+        const QStringList lines = Prompt::Text(values, LineEnding).split(LineEnding);
+        if (closes) {
+            QCOMPARE(lines.size(), 21);
+            QCOMPARE(lines[19], QString());
+            QCOMPARE(lines[20], Prompt::ClosingParagraph);
+            QCOMPARE(Prompt::ClosingParagraph.size(), 94);
+        } else {
+            QCOMPARE(lines.size(), 19);
+            QCOMPARE(lines[18], QStringLiteral("Negative Prompt: DEFAULT"));
+        }
+    }
+
+    // Only the first three accessories count, checked boxes before custom
+    // pieces, whatever order they were ticked in.
+    void fiveAccessoriesGiveTheFirstThree()
+    {
+        window->chkWatch()->setChecked(true);
+        window->chkSunglasses()->setChecked(true);
+        window->txtAccessoriesCustom()->setText(QStringLiteral(" lantern ,map, rope"));
+        generate();
+        QVERIFY(promptShown().section('\n', 0, 0).endsWith(
+            QStringLiteral("**unspecified**, **Sunglasses, Watch, lantern**")));
+        QCOMPARE(jsonObject().value("accessories").toString(),
+                 QStringLiteral("Sunglasses, Watch, lantern"));
+
+        window->chkSpectacles()->setChecked(true);
+        window->chkMask()->setChecked(true);
+        generate();
+        QCOMPARE(jsonObject().value("accessories").toString(),
+                 QStringLiteral("Spectacles, Sunglasses, Watch"));
+    }
+
+    // A value stands in the prompt text as typed; in the JSON it stands
+    // escaped on its member's line and parses back to itself.
+    void valuesStandUnchanged_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quotes") << q("the 'quiet' one");
+        QTest::newRow("backslashes") << QStringLiteral("back\\slash \\\" and \\\\ end\\");
+        QTest::newRow("braces and brackets") << QStringLiteral("{curly} [square] }{");
+        QTest::newRow("commas and colons") << QStringLiteral("calm, cool: collected,");
+        QTest::newRow("asterisks") << QStringLiteral("**very** *sly*");
+        QTest::newRow("tab inside") << QStringLiteral("half\tsmile");
+        QTest::newRow("beyond ASCII") << QString::fromUtf8("Grüße, naïve çà — 微笑 \u00a0x");
+        QTest::newRow("emoji") << QString::fromUtf8("grinning 😀🎭 wink");
+    }
+
+    void valuesStandUnchanged()
+    {
+        QFETCH(QString, value);
+        window->cmbFace()->setEditText(value);
+        window->txtAccessoriesCustom()->setText(QStringLiteral("lamp"));
+        generate();
+
+        QVERIFY(promptShown().split('\n').contains("Face expression: **" + value + "**"));
+        const QStringList jsonLines = jsonShown().split('\n');
+        QCOMPARE(jsonLines.size(), 22);
+        QVERIFY(jsonLines[7].startsWith(q("  'face': '")));
+        QCOMPARE(jsonObject().value("face").toString(), value);
+        QCOMPARE(jsonObject().value("accessories").toString(), QStringLiteral("lamp"));
+    }
+
+    void generateTwiceShowsTheSameTexts()
+    {
+        window->cmbStyle()->setEditText(QStringLiteral("Watercolor"));
+        generate();
+        const QString prompt = promptShown();
+        const QString json = jsonShown();
+        winPrompt::instance()->txtPromptOutput()->setPlainText(QStringLiteral("edited"));
+        generate();
+        QCOMPARE(promptShown(), prompt);
+        QCOMPARE(jsonShown(), json);
+    }
+
+private:
+    void generate()
+    {
+        window->btnGenerate()->click();
+        QVERIFY(winPrompt::instance()->isVisible());
+    }
+
+    static QString promptShown()
+    {
+        return winPrompt::AreaText(winPrompt::instance()->txtPromptOutput());
+    }
+
+    static QString jsonShown()
+    {
+        return winPrompt::AreaText(winPrompt::instance()->txtJsonOutput());
+    }
+
+    static QJsonObject jsonObject()
+    {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(jsonShown().toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            qWarning("JSON area does not parse: %s", qPrintable(error.errorString()));
+        return document.object();
+    }
+
+    winMain* window = nullptr;
+};
+
+VELK_TEST_MAIN(PromptTest)
+#include "tst_prompt.moc"
