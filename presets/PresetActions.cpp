@@ -7,6 +7,7 @@
 #include "app/FileTypeGroup1.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
+#include "prompt/winPrompt.h"
 
 #include <QJsonValue>
 
@@ -115,7 +116,12 @@ void winMain::LoadPreset()
         const PresetReading reading = ReadPresetDocument(*file.bytes);
         if (!reading.form)
             throw PresetFailure(reading.error);
+        // The output window is fetched (or made, hidden) before the form
+        // changes, so that a failure there leaves the form as it was; its
+        // texts go, as they no longer match the form.
+        winPrompt* output = winPrompt::instance();
         applyPresetForm(*this, *reading.form);
+        output->ClearOutputs();
     });
     if (failure)
         Desktop::seams().showMessage(this, QStringLiteral("Unable to load preset: ") + *failure);

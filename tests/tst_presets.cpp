@@ -6,6 +6,7 @@
 #include "form/winMain.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
+#include "prompt/winPrompt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,6 +132,30 @@ void fillSomethingElse(winMain* window)
     window->cmbRace()->setCurrentIndex(2);  // a chosen row, too
 }
 
+// What the output window shows.
+struct OutputState
+{
+    bool visible = false;
+    QString prompt;
+    QString json;
+
+    friend bool operator==(const OutputState&, const OutputState&) = default;
+};
+
+OutputState outputState()
+{
+    const winPrompt* output = winPrompt::instance();
+    return {output->isVisible(), winPrompt::AreaText(output->txtPromptOutput()),
+            winPrompt::AreaText(output->txtJsonOutput())};
+}
+
+// The output window on the screen, showing a prompt.
+void showSomePrompt()
+{
+    winPrompt::instance()->DisplayPrompt(QStringLiteral("A prompt\nof two lines"),
+                                         QStringLiteral("{\n  \"style\": \"Anime\"\n}"));
+}
+
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
@@ -237,6 +262,8 @@ private slots:
     {
         Desktop::setSeams(nullptr);
         window->ClearForm();
+        // Each test shows the output window afresh.
+        winPrompt::instance()->hide();
     }
 
     void savingWritesTheFormAsADocument_data()
@@ -283,6 +310,8 @@ private slots:
             padded << QStringLiteral("  ") + text + QStringLiteral(" \t");
         fill(window, padded, form.accessoriesCustom, form.accessories);
         const FormState before = stateOf(window);
+        showSomePrompt();
+        const OutputState output = outputState();
 
         // An earlier, longer file at the path is replaced as a whole.
         const QString path = dir->filePath(QStringLiteral("saved.vlm"));
@@ -293,6 +322,7 @@ private slots:
         QCOMPARE(contentOf(path), expected);
         QCOMPARE(desktop.messages, QStringList());
         QCOMPARE(stateOf(window), before);
+        QCOMPARE(outputState(), output);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saved.vlm"});
     }
 
@@ -520,12 +550,15 @@ private slots:
 
         fillSomethingElse(window);
         const FormState before = stateOf(window);
+        showSomePrompt();
+        const OutputState output = outputState();
         desktop.nextPath = path;
         window->LoadPreset();
 
         QCOMPARE(desktop.messages, QStringList{QStringLiteral("Unable to load preset: ") + reason});
         QCOMPARE(desktop.parents.last(), window);
         QCOMPARE(stateOf(window), before);
+        QCOMPARE(outputState(), output);
     }
 
     void loadingTakesAFileOfExactly16MiB()
@@ -576,6 +609,45 @@ private slots:
 
         QCOMPARE(desktop.messages, QStringList());
         QCOMPARE(stateOf(window).checked, checked);
+    }
+
+    void loadingEmptiesTheOutputWindow_data()
+    {
+        QTest::addColumn<QString>("window");  // as the user left it
+        QTest::newRow("shown") << QStringLiteral("shown");
+        QTest::newRow("hidden") << QStringLiteral("hidden");
+        QTest::newRow("closed") << QStringLiteral("closed");
+    }
+
+    void loadingEmptiesTheOutputWindow()
+    {
+        QFETCH(QString, window);
+
+        const QString path = dir->filePath(QStringLiteral("loaded.vlm"));
+        writeFile(path, R"({"style":"Anime"})");
+        showSomePrompt();
+        QPointer<winPrompt> before = winPrompt::instance();
+        if (window == QLatin1String("hidden"))
+            before->hide();
+        if (window == QLatin1String("closed")) {
+            QVERIFY(before->close());
+            QTRY_VERIFY(!before);
+        }
+
+        desktop.nextPath = path;
+        this->window->LoadPreset();
+
+        QCOMPARE(desktop.messages, QStringList());
+        QCOMPARE(this->window->cmbStyle()->currentText(), QStringLiteral("Anime"));
+        // The same window when one was open, else a new one; shown only if it was.
+        if (before)
+            QCOMPARE(winPrompt::instance(), before.data());
+        const OutputState expected{window == QLatin1String("shown"), QString(), QString()};
+        QCOMPARE(outputState(), expected);
+        int shown = 0;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            shown += qobject_cast<const winPrompt*>(widget) && widget->isVisible();
+        QCOMPARE(shown, expected.visible ? 1 : 0);
     }
 
     void aFailedSaveKeepsTheEarlierFile()
@@ -644,6 +716,8 @@ private slots:
 
         fillSomethingElse(window);
         const FormState before = stateOf(window);
+        showSomePrompt();
+        const OutputState output = outputState();
         const QStringList documents =
             QDir(Desktop::documentsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         desktop.nextPath.clear();
@@ -655,6 +729,7 @@ private slots:
         QCOMPARE(desktop.saveRequests.size() + desktop.openRequests.size(), 1);
         QCOMPARE(desktop.messages, QStringList());
         QCOMPARE(stateOf(window), before);
+        QCOMPARE(outputState(), output);
         QCOMPARE(QDir(Desktop::documentsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  documents);
     }
