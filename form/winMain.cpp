@@ -85,6 +85,8 @@ void winMain::CreateControls1()
 void winMain::CreateControls2()
 {
     FormLayout::Build(centralWidget(), 60, 62);
+    connect(btnSavePreset(), &QPushButton::clicked, this, &winMain::btnSavePreset_Pressed);
+    connect(btnLoadPreset(), &QPushButton::clicked, this, &winMain::btnLoadPreset_Pressed);
 }
 
 void winMain::Event_Opening()

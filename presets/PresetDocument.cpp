@@ -1,0 +1,183 @@
+#include "presets/PresetDocument.h"
+
+#include "prompt/OrderedJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+namespace {
+
+const QString CustomMember = QStringLiteral("accessoriesCustom");
+const QString AccessoriesMember = QStringLiteral("accessories");
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+
+// How a message names a value of the wrong kind.
+QString kindOf(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::String:
+        return QStringLiteral("text");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("null");
+}
+
+// A number or true/false as its JSON text: 42, 1.5, true.
+QString scalarText(const QJsonValue& value)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+// The text of a member that holds text: missing or null is "", a string
+// stands as it is, a number or true/false gives its JSON text.
+std::optional<QString> textOf(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+    case QJsonValue::Bool:
+        return scalarText(value);
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QString();
+    case QJsonValue::Object:
+    case QJsonValue::Array:
+        break;
+    }
+    return std::nullopt;
+}
+
+PresetReading refused(const QString& reason)
+{
+    return PresetReading{std::nullopt, reason};
+}
+
+bool isBlank(const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+// Qt's parser takes only an object or an array at the top. When the text is
+// one JSON value of another kind, says which.
+std::optional<QString> lonelyValueKind(const QByteArray& body)
+{
+    QJsonParseError error;
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
+        return std::nullopt;
+    return kindOf(wrapped.array().first());
+}
+
+} // namespace
+
+const std::array<const char*, PresetComboCount>& PresetComboMembers()
+{
+    static const std::array<const char*, PresetComboCount> names = {
+        "style", "race", "gender", "age", "profession", "face", "hairStyle", "hairColor",
+        "eyeColor", "bodyPose", "handPose", "attireGeneral", "attireHead", "footwear",
+        "environment", "rendering", "negative",
+    };
+    return names;
+}
+
+QByteArray PresetDocument(const PresetForm& form)
+{
+    OrderedJson document = OrderedJson::Object();
+    for (int i = 0; i < PresetComboCount; ++i)
+        document.set(QLatin1String(PresetComboMembers()[i]), OrderedJson::String(form.combos[i]));
+    document.set(CustomMember, OrderedJson::String(form.accessoriesCustom));
+    OrderedJson names = OrderedJson::Array();
+    for (const QString& name : form.accessories)
+        names.append(OrderedJson::String(name));
+    document.set(AccessoriesMember, std::move(names));
+    return document.toCompact().toUtf8();
+}
+
+PresetReading ReadPresetDocument(const QByteArray& bytes)
+{
+    const QByteArray body = bytes.startsWith(Utf8Mark) ? bytes.mid(Utf8Mark.size()) : bytes;
+    if (body.isEmpty())
+        return refused(QStringLiteral("the file is empty"));
+    if (isBlank(body))
+        return refused(QStringLiteral("the file holds only white space"));
+
+    // The bytes go to the parser as they are: it accepts a byte-order mark
+    // and refuses invalid UTF-8 rather than replacing it.
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::IllegalUTF8String) {
+        return refused(QStringLiteral("the file is not valid UTF-8 text (at offset %1)")
+                           .arg(error.offset));
+    }
+    if (error.error != QJsonParseError::NoError) {
+        if (const std::optional<QString> kind = lonelyValueKind(body))
+            return refused(QStringLiteral("the preset is not a JSON object (it is %1)").arg(*kind));
+        return refused(QStringLiteral("the file is not valid JSON: %1 at offset %2")
+                           .arg(error.errorString())
+                           .arg(error.offset));
+    }
+    if (!parsed.isObject())
+        return refused(QStringLiteral("the preset is not a JSON object (it is an array)"));
+
+    const QJsonObject document = parsed.object();
+    PresetForm form;
+    const auto readText = [&document](const QString& member, QString& into) -> std::optional<QString> {
+        const QJsonValue value = document.value(member);
+        const std::optional<QString> text = textOf(value);
+        if (!text) {
+            return QStringLiteral("the member \"%1\" is %2; it must be text")
+                .arg(member, kindOf(value));
+        }
+        into = *text;
+        return std::nullopt;
+    };
+    for (int i = 0; i < PresetComboCount; ++i) {
+        if (auto problem = readText(QLatin1String(PresetComboMembers()[i]), form.combos[i]))
+            return refused(*problem);
+    }
+    if (auto problem = readText(CustomMember, form.accessoriesCustom))
+        return refused(*problem);
+
+    const QJsonValue accessories = document.value(AccessoriesMember);
+    if (accessories.isArray()) {
+        const QJsonArray entries = accessories.toArray();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QJsonValue entry = entries.at(i);
+            if (entry.isNull())
+                continue;
+            const std::optional<QString> name = textOf(entry);
+            if (!name) {
+                return refused(QStringLiteral("entry %1 of the member \"%2\" is %3; "
+                                              "each entry must be an accessory name")
+                                   .arg(i + 1)
+                                   .arg(AccessoriesMember, kindOf(entry)));
+            }
+            form.accessories.append(*name);
+        }
+    } else if (accessories.isObject() && accessories.toObject().isEmpty()) {
+        // An empty object stands for an empty list.
+    } else if (!accessories.isUndefined() && !accessories.isNull()) {
+        return refused(QStringLiteral("the member \"%1\" is %2; it must be a list of accessory names")
+                           .arg(AccessoriesMember, kindOf(accessories)));
+    }
+    return PresetReading{std::move(form), QString()};
+}

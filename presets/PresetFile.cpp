@@ -1,0 +1,85 @@
+#include "presets/PresetFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+PresetFileContent unreadable(const QString& reason)
+{
+    return PresetFileContent{std::nullopt, reason};
+}
+
+QString tooLarge()
+{
+    return QStringLiteral("the file is larger than 16 MiB, too large for a preset");
+}
+
+} // namespace
+
+PresetFileContent ReadPresetFile(const QString& path)
+{
+    // Checked before opening: opening a pipe or a device could wait forever.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return unreadable(QStringLiteral("the file does not exist"));
+    if (info.isDir())
+        return unreadable(QStringLiteral("the chosen path is a folder, not a file"));
+    if (!info.isFile())
+        return unreadable(QStringLiteral("the chosen path is not a regular file"));
+    if (info.size() > PresetFileLimit)
+        return unreadable(tooLarge());
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
+    if (file.isSequential())
+        return unreadable(QStringLiteral("the chosen path is not a regular file"));
+    // One byte more than allowed tells a file that grew since it was checked.
+    QByteArray bytes = file.read(PresetFileLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
+    if (bytes.size() > PresetFileLimit)
+        return unreadable(tooLarge());
+    return PresetFileContent{std::move(bytes), QString()};
+}
+
+std::optional<QString> WritePresetFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("the chosen path is a folder, not a file");
+    const QDir folder = info.absoluteDir();
+    if (!folder.exists()) {
+        return QStringLiteral("the folder \"%1\" does not exist")
+            .arg(QDir::toNativeSeparators(folder.absolutePath()));
+    }
+
+    QSaveFile file(path);
+    // Never write into the target itself: a failure would leave it cut short.
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that each write reaches the system here and its outcome
+    // is seen: a buffered write that the system takes only in part (a full
+    // disk, a file-size limit) would pass as a whole one when flushed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("the file cannot be created: %1").arg(file.errorString());
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        // A short write is followed by another for the rest, which either
+        // goes on or reports why it cannot.
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return QStringLiteral("the file cannot be written: %1").arg(reason);
+        }
+        written += n;
+    }
+    // Renames the temporary file over the target; until then the target is
+    // untouched, and a file that is not committed is removed.
+    if (!file.commit())
+        return QStringLiteral("the file cannot be written: %1").arg(file.errorString());
+    return std::nullopt;
+}
