@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 
 namespace {
 
@@ -39,4 +40,15 @@ QPixmap DonatePayPal()
             pic = QPixmap::fromImage(image);
     }
     return pic;
+}
+
+QPixmap FitPicture(const QPixmap& picture, const QSize& size, qreal devicePixelRatio)
+{
+    QPixmap fitted((QSizeF(size) * devicePixelRatio).toSize());
+    fitted.setDevicePixelRatio(devicePixelRatio);
+    fitted.fill(Qt::transparent);
+    QPainter painter(&fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(size)), picture, QRectF(picture.rect()));
+    return fitted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 // The donation picture's file: "DonatePayPal.png" in the executable's folder, else in
@@ -13,3 +14,9 @@ QString DonationPictureFile(const QString& executableFolder);
 // While no picture could be loaded (no file, or one that is no picture) it
 // gives a null pixmap and the next call tries again.
 QPixmap DonatePayPal();
+
+// A new picture of `size` (in device-independent pixels, drawn at
+// `devicePixelRatio`) with the whole of `picture` stretched over the whole of
+// it; the aspect ratio is not kept and `picture` is left as it is. Where the
+// picture is transparent the copy is transparent too.
+QPixmap FitPicture(const QPixmap& picture, const QSize& size, qreal devicePixelRatio = 1.0);
