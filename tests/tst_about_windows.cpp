@@ -289,7 +289,7 @@ private slots:
     {
         QPointer<winAbout> about = winAbout::instance();
         about->close();
-        QVERIFY(winAbout::instance() != about.data() || about.isNull());
+        QVERIFY(winAbout::instance() != about.data());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(about.isNull());
         QCOMPARE(openWindows<winAbout>().size(), 1);
