@@ -1,5 +1,5 @@
 // Draws resources/DonatePayPal.png, the donate badge of the about window
-// (380 x 210, shown at 190 x 105). Not part of the build; to draw it again:
+// (380 x 210, shown at 190 x 105). Not built with the program; to draw it again:
 //   g++ -std=c++20 -fPIC scripts/draw-donate-picture.cpp -o /tmp/draw \
 //       $(pkg-config --cflags --libs Qt6Gui)
 //   QT_QPA_PLATFORM=offscreen /tmp/draw resources/DonatePayPal.png
