@@ -15,6 +15,21 @@ namespace {
 
 QPointer<winMain> openWindow;
 
+// The Help items of the shared menu bar act on the newest main window only:
+// its connections replace those of an earlier one, and go with the window.
+void AddMenuHandlers(winMain* target)
+{
+    static QMetaObject::Connection about, license;
+    QObject::disconnect(about);
+    QObject::disconnect(license);
+    const MainMenuBar* bar = MainMenuBar::instance();
+    about = QObject::connect(bar->entryNamed(QStringLiteral("HelpAbout")), &QAction::triggered,
+                             target, [target] { target->HelpAbout_Action(); });
+    license = QObject::connect(bar->entryNamed(QStringLiteral("HelpLicenseAgreement")),
+                               &QAction::triggered, target,
+                               [target] { target->HelpLicenseAgreement_Action(); });
+}
+
 } // namespace
 
 winMain* winMain::instance()
@@ -32,6 +47,7 @@ winMain::winMain()
     setObjectName(QStringLiteral("winMain"));
 
     Layout();
+    AddMenuHandlers(this);
     CreateControls();
     Event_Opening();
     show();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+// The about window: program name, version, author lines, the licence button,
+// the link to the maker's web site, the donation picture and OK. One window
+// at a time, created hidden; OK hides it, so the same window comes back with
+// what its opening put in it.
+class winAbout : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The open about window, shown or hidden; creates one, hidden, when none
+    // is open.
+    static winAbout* instance();
+
+    // Controls by name: each call looks the control up again.
+    QLabel* lblProgramName() const { return control<QLabel>("lblProgramName"); }
+    QLabel* lblVersionNumber() const { return control<QLabel>("lblVersionNumber"); }
+    QLabel* lblCopywrite() const { return control<QLabel>("lblCopywrite"); }
+    QPushButton* Button1() const { return control<QPushButton>("Button1"); }
+    QLabel* imgDonate() const { return control<QLabel>("imgDonate"); }
+    QPushButton* btnLicense() const { return control<QPushButton>("btnLicense"); }
+
+    // Handlers. The mouse-down handlers run when the left mouse button goes
+    // down on their control and return whether they used up the press
+    // (never: the control's own handling goes on).
+    void Button1_Pressed();
+    bool lblLink_MouseDown();
+    bool imgDonate_MouseDown();
+    void btnLicense_Pressed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    winAbout();
+
+    void Layout();
+    void CreateControls();
+    void CreateControls0();
+    void Event_Opening();
+    void ApplyColours();
+
+    QLabel* lblLink() const { return control<QLabel>("lblLink"); }
+
+    template <typename T>
+    T* control(const char* name) const
+    {
+        return findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+};

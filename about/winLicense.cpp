@@ -1,0 +1,157 @@
+#include "about/winLicense.h"
+
+#include "about/AboutTexts.h"
+#include "about/WindowPlacement.h"
+#include "app/Appearance.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+QPointer<winLicense> openWindow;
+
+// The strip below the text area and where OK stands in it, kept at the
+// window's bottom-right corner whatever its size.
+constexpr int StripHeight = 39;
+constexpr int OkWidth = 84;
+constexpr int OkHeight = 24;
+constexpr int OkRightMargin = 11;
+constexpr int OkBottomMargin = 9;
+
+// Consolas where it is installed, else the system's monospace font.
+QFont okFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Consolas"),
+                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(15);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+winLicense* winLicense::instance()
+{
+    if (!openWindow)
+        new winLicense;
+    return openWindow;
+}
+
+winLicense::winLicense()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    openWindow = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("winLicense"));
+
+    Layout();
+    CreateControls();
+    Event_Opening();
+    show();
+}
+
+void winLicense::Layout()
+{
+    setAutoFillBackground(false);
+    setWindowTitle(QStringLiteral("License Agreement"));
+    resize(600, 576);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    CentreOnMainScreen(this);
+}
+
+void winLicense::CreateControls()
+{
+    CreateControls0();
+}
+
+void winLicense::CreateControls0()
+{
+    auto* text = new QTextEdit(this);
+    text->setObjectName(QStringLiteral("txtLicense"));
+    Appearance::SetWhiteField(text);
+    QFont textFont = QApplication::font();
+    textFont.setPointSize(14);
+    text->setFont(textFont);
+    text->setAcceptRichText(true);
+    text->setReadOnly(false);
+    text->setLineWrapMode(QTextEdit::WidgetWidth);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves the focus on instead of typing a tab; neither control is
+    // reached with Tab, both take the focus when clicked.
+    text->setTabChangesFocus(true);
+    text->setFocusPolicy(Qt::ClickFocus);
+    text->installEventFilter(this);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setFont(okFont());
+    ok->setFocusPolicy(Qt::ClickFocus);
+    ok->setAutoDefault(false);
+    // The one control that paints a background of its own: light green with
+    // black text in every appearance.
+    ok->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: %1; color: %2; border: 1px solid #3C9C3C;"
+        " border-radius: 3px; padding: 0px; }"
+        "QPushButton:pressed { background-color: #5FD85F; }"
+        "QPushButton:focus { border: 2px solid #1F6B1F; }")
+                          .arg(OkBackground.name(), OkText.name()));
+    connect(ok, &QPushButton::clicked, this, &winLicense::btnOK_Pressed);
+
+    PlaceControls();
+}
+
+// Composes the agreement text for this window.
+void winLicense::Event_Opening()
+{
+    txtLicense()->setPlainText(LicenseText(RunningProgramName()));
+}
+
+void winLicense::btnOK_Pressed()
+{
+    winLicense::instance()->close();
+}
+
+// The text area fills the window above the strip; OK keeps its distance to
+// the right and bottom edges.
+void winLicense::PlaceControls()
+{
+    if (QTextEdit* text = txtLicense())
+        text->setGeometry(0, 0, width(), height() - StripHeight);
+    if (QPushButton* ok = btnOK())
+        ok->setGeometry(width() - OkRightMargin - OkWidth, height() - OkBottomMargin - OkHeight,
+                        OkWidth, OkHeight);
+}
+
+bool winLicense::eventFilter(QObject* watched, QEvent* event)
+{
+    // With no tab stop in the window to move to, the text area would take Tab
+    // as text after all.
+    if (watched == txtLicense() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void winLicense::resizeEvent(QResizeEvent* event)
+{
+    PlaceControls();
+    QWidget::resizeEvent(event);
+}
+
+void winLicense::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // A closed window is never handed out again.
+    if (event->isAccepted() && openWindow == this)
+        openWindow = nullptr;
+}

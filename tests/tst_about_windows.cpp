@@ -1,0 +1,597 @@
+// The about window and the licence-agreement window as the user meets them:
+// opened from the Help menu, their texts and controls, OK, the licence button,
+// the link and the donation picture.
+
+#include "TestMain.h"
+#include "about/AboutTexts.h"
+#include "about/DonatePayPal.h"
+#include "about/Maker.h"
+#include "about/winAbout.h"
+#include "about/winLicense.h"
+#include "app/Appearance.h"
+#include "app/DesktopSeams.h"
+#include "app/LineEnding.h"
+#include "form/winMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QUrl>
+
+namespace {
+
+class RecordingSeams : public Desktop::Seams
+{
+public:
+    QList<QUrl> opened;
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+
+QString pictureBesideTheTests()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DonatePayPal.png"));
+}
+
+QString buildFolderFile(const char* name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
+}
+
+// Ends every window of a kind, as the user would with its own means, and lets
+// Qt delete them.
+template <typename Window>
+void closeAll()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Window*>(widget))
+            widget->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <typename Window>
+QList<Window*> openWindows()
+{
+    QList<Window*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            windows << window;
+    }
+    return windows;
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    return dark;
+}
+
+// The licence text as a text area gives it back.
+QString shownLicenseText()
+{
+    return LicenseText(RunningProgramName()).replace(LineEnding, QStringLiteral("\n"));
+}
+
+// Whether a label's plain text shows in full within its box in a font.
+bool textFits(const QLabel* label, const QFont& font)
+{
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), QSize(label->width(), 10000)),
+                                                         flags, label->text());
+    return needed.width() <= label->width() && needed.height() <= label->height();
+}
+
+enum class Kind { Label, Button, Picture };
+
+struct AboutControl
+{
+    const char* name;
+    Kind kind;
+    QRect box;
+    int pointSize;   // 0: the system's size
+    bool bold;
+};
+
+// The about window's controls in creation order, which is the tab order.
+const AboutControl aboutRoster[] = {
+    {"lblProgramName", Kind::Label, {10, 7, 212, 35}, 20, false},
+    {"lblVersionNumber", Kind::Label, {10, 54, 212, 27}, 16, false},
+    {"lblCopywrite", Kind::Label, {10, 93, 212, 59}, 12, false},
+    {"Button1", Kind::Button, {81, 356, 80, 22}, 12, true},
+    {"lblLink", Kind::Label, {20, 198, 200, 20}, 0, false},
+    {"imgDonate", Kind::Picture, {24, 239, 190, 105}, 0, false},
+    {"btnLicense", Kind::Button, {52, 164, 130, 22}, 12, true},
+};
+
+} // namespace
+
+class AboutWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Desktop::setSeams(&seams);
+        // A run that stopped half-way may have left a picture behind.
+        QFile::remove(pictureBesideTheTests());
+    }
+
+    void cleanupTestCase()
+    {
+        QFile::remove(pictureBesideTheTests());
+        Desktop::setSeams(nullptr);
+    }
+
+    void init()
+    {
+        seams.opened.clear();
+    }
+
+    void aboutWindowCreatedHiddenWithItsTexts()
+    {
+        closeAll<winAbout>();
+        winAbout* about = winAbout::instance();
+        QVERIFY(about);
+        QVERIFY(!about->isVisible());
+        QCOMPARE(winAbout::instance(), about);
+        QCOMPARE(openWindows<winAbout>().size(), 1);
+
+        QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(about->size(), QSize(234, 398));
+        QCOMPARE(about->minimumSize(), QSize(234, 398));
+        QCOMPARE(about->maximumSize(), QSize(234, 398));
+        QVERIFY(!about->parentWidget());
+        QCOMPARE(about->windowModality(), Qt::NonModal);
+        const Qt::WindowFlags flags = about->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowFullscreenButtonHint));
+
+        // Filled in before it is first shown.
+        QCOMPARE(about->lblProgramName()->text(), QStringLiteral("tst_about_windows"));
+        QCOMPARE(about->lblVersionNumber()->text(), QStringLiteral("1.0.0"));
+        QCOMPARE(about->lblCopywrite()->text(), AuthorLines());
+        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblLink"))->text(), Maker::WebDomain);
+        QCOMPARE(about->btnLicense()->text(), QStringLiteral("License Agreement"));
+        QCOMPARE(about->Button1()->text(), QStringLiteral("OK"));
+    }
+
+    void aboutControls_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(aboutRoster)); ++i)
+            QTest::newRow(aboutRoster[i].name) << i;
+    }
+
+    void aboutControls()
+    {
+        QFETCH(int, row);
+        const AboutControl& expected = aboutRoster[row];
+        winAbout* about = winAbout::instance();
+
+        const QList<QWidget*> children =
+            about->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), int(std::size(aboutRoster)));
+        QWidget* control = children[row];
+        QCOMPARE(control->objectName(), QLatin1String(expected.name));
+        const QRect box = control->geometry();
+        if (expected.kind == Kind::Button && box != expected.box) {
+            // A caption too wide for this platform's font widens its button
+            // about the same centre, inside the window.
+            QVERIFY(box.width() > expected.box.width());
+            QVERIFY(std::abs((2 * box.left() + box.width()) - (2 * expected.box.left() + expected.box.width())) <= 1);
+            QCOMPARE(box.top(), expected.box.top());
+            QCOMPARE(box.height(), expected.box.height());
+            QVERIFY(QRect(10, 0, 214, 398).contains(box));
+            QVERIFY(control->sizeHint().width() > expected.box.width());
+            qInfo("%s widens from %d to %d", expected.name, expected.box.width(), box.width());
+        } else {
+            QCOMPARE(box, expected.box);
+        }
+        QVERIFY(control->isVisibleTo(about));
+        QVERIFY(control->isEnabled());
+        QVERIFY(control->toolTip().isEmpty());
+
+        const int pointSize = expected.pointSize ? expected.pointSize : QApplication::font().pointSize();
+        if (expected.kind == Kind::Button)
+            QCOMPARE(control->font().pointSize(), pointSize);
+        if (expected.kind != Kind::Picture) {
+            QCOMPARE(control->font().bold(), expected.bold);
+            QVERIFY(!control->font().italic());
+            QCOMPARE(control->font().underline(), expected.name == QLatin1String("lblLink"));
+        }
+        switch (expected.kind) {
+        case Kind::Label: {
+            auto* label = qobject_cast<QLabel*>(control);
+            QVERIFY(label);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->textInteractionFlags(), Qt::NoTextInteraction);
+            QCOMPARE(label->wordWrap(), expected.name == QLatin1String("lblCopywrite"));
+            // The text shows in full: at the label's own size, or at the
+            // largest smaller one at which it fits this platform's font.
+            QVERIFY(label->font().pointSize() <= pointSize);
+            QVERIFY2(textFits(label, label->font()), expected.name);
+            if (label->font().pointSize() < pointSize) {
+                QFont larger = label->font();
+                larger.setPointSize(larger.pointSize() + 1);
+                QVERIFY(!textFits(label, larger));
+                qInfo("%s shrinks from %d to %d points", expected.name, pointSize,
+                      label->font().pointSize());
+            }
+            // Black, the link blue, in the light appearance.
+            QCOMPARE(label->palette().color(QPalette::WindowText),
+                     expected.name == QLatin1String("lblLink") ? QColor(0, 0, 255) : QColor(0, 0, 0));
+            break;
+        }
+        case Kind::Button: {
+            auto* button = qobject_cast<QPushButton*>(control);
+            QVERIFY(button);
+            QVERIFY(button->isDefault());
+            break;
+        }
+        case Kind::Picture:
+            QVERIFY(qobject_cast<QLabel*>(control));
+            break;
+        }
+    }
+
+    void aboutTabOrder()
+    {
+        winAbout* about = winAbout::instance();
+        about->show();
+        about->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        about->Button1()->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), about->Button1());
+        QTest::keyClick(about->Button1(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), about->btnLicense());
+        QTest::keyClick(about->btnLicense(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), about->Button1());
+    }
+
+    void okHidesAndTheSameWindowComesBack()
+    {
+        winMain* main = winMain::instance();
+        QVERIFY(main->HelpAbout_Action());
+        winAbout* about = winAbout::instance();
+        QVERIFY(about->isVisible());
+        // Something the opening would put back, were it to run again.
+        about->lblVersionNumber()->setText(QStringLiteral("kept"));
+
+        QTest::mouseClick(about->Button1(), Qt::LeftButton);
+        QVERIFY(!about->isVisible());
+        QCOMPARE(winAbout::instance(), about);
+
+        QVERIFY(main->HelpAbout_Action());
+        QCOMPARE(winAbout::instance(), about);
+        QVERIFY(about->isVisible());
+        QCOMPARE(openWindows<winAbout>().size(), 1);
+        QCOMPARE(about->lblVersionNumber()->text(), QStringLiteral("kept"));
+        about->lblVersionNumber()->setText(QStringLiteral("1.0.0"));
+    }
+
+    void aClosedAboutWindowIsNeverHandedOut()
+    {
+        QPointer<winAbout> about = winAbout::instance();
+        about->close();
+        QVERIFY(winAbout::instance() != about.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(about.isNull());
+        QCOMPARE(openWindows<winAbout>().size(), 1);
+        QCOMPARE(winAbout::instance()->lblVersionNumber()->text(), QStringLiteral("1.0.0"));
+    }
+
+    void licenseButtonShowsOneLicenseWindow()
+    {
+        closeAll<winLicense>();
+        winAbout* about = winAbout::instance();
+        about->show();
+
+        QTest::mouseClick(about->btnLicense(), Qt::LeftButton);
+        QCOMPARE(openWindows<winLicense>().size(), 1);
+        QPointer<winLicense> license = winLicense::instance();
+        QVERIFY(license->isVisible());
+        QVERIFY(!license->parentWidget());
+        QCOMPARE(license->windowModality(), Qt::NonModal);
+        QVERIFY(about->isVisible());
+        QCOMPARE(license->txtLicense()->toPlainText(), shownLicenseText());
+
+        // Pressed again: the same window, with what the user typed in it.
+        license->txtLicense()->setPlainText(QStringLiteral("edited"));
+        QTest::mouseClick(about->btnLicense(), Qt::LeftButton);
+        QTest::mouseClick(about->btnLicense(), Qt::LeftButton);
+        QCOMPARE(openWindows<winLicense>().size(), 1);
+        QCOMPARE(winLicense::instance(), license.data());
+        QCOMPARE(license->txtLicense()->toPlainText(), QStringLiteral("edited"));
+
+        // The about window's OK leaves the licence window open.
+        QTest::mouseClick(about->Button1(), Qt::LeftButton);
+        QVERIFY(!about->isVisible());
+        QVERIFY(license->isVisible());
+
+        // The licence window's OK ends it; the next press builds a new one.
+        QTest::mouseClick(license->btnOK(), Qt::LeftButton);
+        QVERIFY(!license->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(license.isNull());
+        QCOMPARE(openWindows<winLicense>().size(), 0);
+
+        QTest::mouseClick(about->btnLicense(), Qt::LeftButton);
+        QCOMPARE(openWindows<winLicense>().size(), 1);
+        QVERIFY(winLicense::instance()->isVisible());
+        QCOMPARE(winLicense::instance()->txtLicense()->toPlainText(), shownLicenseText());
+        closeAll<winLicense>();
+    }
+
+    void licenseWindow()
+    {
+        closeAll<winLicense>();
+        winLicense* license = winLicense::instance();
+        QVERIFY(license->isVisible());
+        QCOMPARE(license->windowTitle(), QStringLiteral("License Agreement"));
+        QCOMPARE(license->size(), QSize(600, 576));
+        QCOMPARE(license->minimumSize(), QSize(64, 64));
+        QCOMPARE(license->maximumSize(), QSize(32000, 32000));
+        const Qt::WindowFlags flags = license->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+        const QList<QWidget*> children =
+            license->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), 2);
+        QCOMPARE(children[0], license->txtLicense());
+        QCOMPARE(children[1], license->btnOK());
+
+        QTextEdit* text = license->txtLicense();
+        QCOMPARE(text->toPlainText(), shownLicenseText());
+        QCOMPARE(text->font().pointSize(), 14);
+        QVERIFY(!text->font().bold());
+        QVERIFY(!text->isReadOnly());
+        QCOMPARE(text->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(text->palette().color(QPalette::Text), QColor(Qt::black));
+
+        QPushButton* ok = license->btnOK();
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QCOMPARE(ok->font().families().value(0), QStringLiteral("Consolas"));
+        QCOMPARE(ok->font().pointSize(), 15);
+        QVERIFY(ok->font().bold());
+        // Consolas, or a monospace font where it is absent.
+        QVERIFY(QFontInfo(ok->font()).fixedPitch());
+        QVERIFY(!ok->isDefault());
+        // Its light green is painted (inside the border, beside the caption).
+        const QImage painted = ok->grab().toImage();
+        QCOMPARE(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
+    }
+
+    void licenseControlsFollowTheWindowsSize_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QRect>("text");
+        QTest::addColumn<QRect>("ok");
+        QTest::newRow("as designed") << QSize(600, 576) << QRect(0, 0, 600, 537) << QRect(505, 543, 84, 24);
+        QTest::newRow("enlarged") << QSize(800, 700) << QRect(0, 0, 800, 661) << QRect(705, 667, 84, 24);
+        QTest::newRow("smallest") << QSize(64, 64) << QRect(0, 0, 64, 25) << QRect(-31, 31, 84, 24);
+    }
+
+    void licenseControlsFollowTheWindowsSize()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QRect, text);
+        QFETCH(QRect, ok);
+        winLicense* license = winLicense::instance();
+        license->resize(window);
+        QCOMPARE(license->size(), window);
+        QCOMPARE(license->txtLicense()->geometry(), text);
+        QCOMPARE(license->btnOK()->geometry(), ok);
+        license->resize(600, 576);
+    }
+
+    void licenseControlsAreNotTabStops()
+    {
+        winLicense* license = winLicense::instance();
+        license->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(license));
+        QTextEdit* text = license->txtLicense();
+        QVERIFY(!(text->focusPolicy() & Qt::TabFocus));
+        QVERIFY(!(license->btnOK()->focusPolicy() & Qt::TabFocus));
+        QVERIFY(text->focusPolicy() & Qt::ClickFocus);
+        QVERIFY(license->btnOK()->focusPolicy() & Qt::ClickFocus);
+
+        // Tab inside the text area types no tab character.
+        text->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(text, Qt::Key_Tab);
+        QVERIFY(!text->toPlainText().contains(QLatin1Char('\t')));
+        closeAll<winLicense>();
+    }
+
+    // Before the picture file is there.
+    void mouseDownOpensTheAddressOncePerPress_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("link") << "lblLink" << MakerWebSiteAddress();
+        QTest::newRow("empty picture") << "imgDonate" << DonationPageAddress();
+    }
+
+    void mouseDownOpensTheAddressOncePerPress()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, address);
+        QVERIFY(DonatePayPal().isNull());
+        winAbout* about = winAbout::instance();
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(about->imgDonate()->pixmap().isNull());
+        auto* target = about->findChild<QWidget*>(control);
+        QVERIFY(target);
+
+        // On the way down, before the button is released.
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(seams.opened, QList<QUrl>{QUrl(address)});
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(seams.opened.size(), 1);
+
+        // Anywhere on the control; other buttons do nothing.
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 2, target->height() - 2));
+        QCOMPARE(seams.opened.size(), 2);
+        QTest::mouseClick(target, Qt::RightButton);
+        QTest::mouseClick(target, Qt::MiddleButton);
+        QCOMPARE(seams.opened.size(), 2);
+
+        // A double-click is two presses, as the window system delivers them.
+        QWindow* window = about->windowHandle();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, target->mapTo(about, QPoint(4, 4)));
+        QCOMPARE(seams.opened.size(), 4);
+        for (const QUrl& url : seams.opened)
+            QCOMPARE(url.toString(), address);
+
+        // The link keeps working after the window was hidden and shown again.
+        about->hide();
+        about->show();
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCOMPARE(seams.opened.size(), 5);
+    }
+
+    // The file comes: the next about window shows it; after that it is kept.
+    void donationPictureShownOnceTheFileIsThere()
+    {
+        closeAll<winAbout>();
+        QVERIFY(winAbout::instance()->imgDonate()->pixmap().isNull());
+        closeAll<winAbout>();
+
+        QVERIFY(QFile::copy(QStringLiteral(VELK_SHIPPED_PICTURE), pictureBesideTheTests()));
+        winAbout* about = winAbout::instance();
+        const QPixmap shown = about->imgDonate()->pixmap();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.deviceIndependentSize(), QSizeF(190, 105));
+        // The view holds its own copy; the kept picture keeps its size.
+        QCOMPARE(DonatePayPal().size(), QSize(380, 210));
+        QVERIFY(shown.cacheKey() != DonatePayPal().cacheKey());
+
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QTest::mousePress(about->imgDonate(), Qt::LeftButton);
+        QTest::mouseRelease(about->imgDonate(), Qt::LeftButton);
+        QCOMPARE(seams.opened, QList<QUrl>{QUrl(DonationPageAddress())});
+
+        // Kept for the run: a later window shows it without the file.
+        QVERIFY(QFile::remove(pictureBesideTheTests()));
+        closeAll<winAbout>();
+        QCOMPARE(winAbout::instance()->imgDonate()->pixmap().deviceIndependentSize(), QSizeF(190, 105));
+    }
+
+    void helpMenuOpensBothWindows()
+    {
+        closeAll<winAbout>();
+        closeAll<winLicense>();
+        winMain::instance();
+        MainMenuBar* bar = MainMenuBar::instance();
+
+        bar->entryNamed(QStringLiteral("HelpAbout"))->trigger();
+        QCOMPARE(openWindows<winAbout>().size(), 1);
+        QVERIFY(winAbout::instance()->isVisible());
+        QVERIFY(!winAbout::instance()->parentWidget());
+        bar->entryNamed(QStringLiteral("HelpAbout"))->trigger();
+        QCOMPARE(openWindows<winAbout>().size(), 1);
+
+        bar->entryNamed(QStringLiteral("HelpLicenseAgreement"))->trigger();
+        QCOMPARE(openWindows<winLicense>().size(), 1);
+        QVERIFY(winLicense::instance()->isVisible());
+        bar->entryNamed(QStringLiteral("HelpLicenseAgreement"))->trigger();
+        QCOMPARE(openWindows<winLicense>().size(), 1);
+
+        // Both stay open beside the main window, which stays usable.
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(winMain::instance()->isEnabled());
+
+        // After OK, the menu item builds a new licence window.
+        QPointer<winLicense> first = winLicense::instance();
+        first->txtLicense()->clear();
+        QTest::mouseClick(first->btnOK(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        bar->entryNamed(QStringLiteral("HelpLicenseAgreement"))->trigger();
+        QCOMPARE(winLicense::instance()->txtLicense()->toPlainText(), shownLicenseText());
+    }
+
+    void helpMenuFollowsANewMainWindow()
+    {
+        closeAll<winLicense>();
+        QPointer<winMain> first = winMain::instance();
+        first->close();
+        // A new main window while the old one still waits to be deleted.
+        winMain* second = winMain::instance();
+        QVERIFY(second != first.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+
+        MainMenuBar::instance()->entryNamed(QStringLiteral("HelpLicenseAgreement"))->trigger();
+        QCOMPARE(openWindows<winLicense>().size(), 1);
+        QVERIFY(winLicense::instance()->isVisible());
+    }
+
+    void readableInTheDarkAppearance()
+    {
+        winAbout* about = winAbout::instance();
+        winLicense* license = winLicense::instance();
+        about->show();
+        const QPalette light = QApplication::palette();
+        QApplication::setPalette(darkPalette());
+        QApplication::processEvents();
+
+        const QColor background = about->palette().color(QPalette::Window);
+        for (const char* name : {"lblProgramName", "lblVersionNumber", "lblCopywrite", "lblLink"}) {
+            const QColor text = about->findChild<QLabel*>(QLatin1String(name))->palette().color(QPalette::WindowText);
+            QVERIFY2(Appearance::ContrastRatio(text, background) >= Appearance::MinimumContrast, name);
+        }
+        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblLink"))->palette().color(QPalette::WindowText),
+                 darkPalette().color(QPalette::Link));
+        // The licence window keeps its fixed colours.
+        QCOMPARE(license->txtLicense()->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(license->txtLicense()->palette().color(QPalette::Text), QColor(Qt::black));
+        const QImage painted = license->btnOK()->grab().toImage();
+        QCOMPARE(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
+
+        about->grab().save(buildFolderFile("about-window-dark.png"));
+        license->grab().save(buildFolderFile("license-window-dark.png"));
+
+        QApplication::setPalette(light);
+        QApplication::processEvents();
+        QCOMPARE(about->lblProgramName()->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblLink"))->palette().color(QPalette::WindowText),
+                 QColor(0, 0, 255));
+    }
+
+    void screenshots()
+    {
+        // For a person to look at; nothing here is asserted about pixels.
+        winAbout::instance()->grab().save(buildFolderFile("about-window.png"));
+        winLicense::instance()->grab().save(buildFolderFile("license-window.png"));
+    }
+
+private:
+    RecordingSeams seams;
+};
+
+VELK_TEST_MAIN(AboutWindowsTest)
+#include "tst_about_windows.moc"
