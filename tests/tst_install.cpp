@@ -3,6 +3,7 @@
 // there.
 
 #include "TestMain.h"
+#include "about/DonatePayPal.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -99,6 +100,7 @@ private slots:
     void desktopEntry();
     void desktopEntryValidates();
     void presetType();
+    void donationPicture();
 
 private:
     QString installed(const QString& relative) const { return m_prefix.filePath(relative); }
@@ -131,6 +133,7 @@ void TestInstall::installedFiles()
         u"bin/"_s + executableName,
         u"share/applications/"_s + entryName + u".desktop"_s,
         u"share/mime/packages/"_s + entryName + u".xml"_s,
+        u"share/velk-mimora/DonatePayPal.png"_s,
     };
     for (const int size : iconSizes)
         expected.append(IconPath(size, entryName));
@@ -234,6 +237,15 @@ void TestInstall::presetType()
     QVERIFY(ReadText(data.filePath(u"mime/subclasses"_s))
                 .split(u'\n')
                 .contains(presetMimeType + u" application/json"_s));
+}
+
+// The about window, run from the installed executable, finds the installed
+// donation picture.
+void TestInstall::donationPicture()
+{
+    const QString picture = installed(u"share/velk-mimora/DonatePayPal.png"_s);
+    QCOMPARE(DonationPictureFile(installed(u"bin"_s)), picture);
+    QVERIFY(!QImage(picture).isNull());
 }
 
 VELK_TEST_MAIN(TestInstall)
