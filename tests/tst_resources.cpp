@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
-#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -43,14 +42,16 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Little-endian numbers; 0 past the end, so that a damaged file fails the
+// checks instead of the test.
 quint16 U16(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(b.constData() + at);
+    return at >= 0 && at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + at) : 0;
 }
 
 quint32 U32(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(b.constData() + at);
+    return at >= 0 && at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0;
 }
 
 qsizetype Align4(qsizetype at)
@@ -126,6 +127,8 @@ QList<Resource> ReadRes(const QByteArray& res)
     while (at + 8 <= res.size()) {
         const quint32 dataSize = U32(res, at);
         const quint32 headerSize = U32(res, at + 4);
+        if (headerSize < 8)
+            break;
         qsizetype p = at + 8;
         Resource r;
         r.type = ReadId(res, p);
@@ -188,7 +191,7 @@ VersionBlock ReadVersionBlock(const QByteArray& b, qsizetype at)
     const qsizetype valueBytes = block.isText ? 2 * valueLength : valueLength;
     block.value = b.mid(p, valueBytes);
     p = Align4(p + valueBytes);
-    while (p < end) {
+    while (p < end && U16(b, p) > 0) {
         block.children.append(ReadVersionBlock(b, p));
         p = Align4(p + U16(b, p));
     }
