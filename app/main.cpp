@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/FileTypeGroup1.h"
-#include "app/MainMenuBar.h"
+#include "app/StartUp.h"
 #include "form/winMain.h"
 
 int main(int argc, char** argv)
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 
     FileTypeGroup1::Initialize();
     App app(argc, argv);
-    app.setMainMenuBar(MainMenuBar::instance());
+    SetUpApplication(app);
     winMain::instance();
     return app.exec();
 }
