@@ -3,6 +3,7 @@
 // the link and the donation picture.
 
 #include "TestMain.h"
+#include "app/MainMenuBar.h"
 #include "about/AboutTexts.h"
 #include "about/DonatePayPal.h"
 #include "about/Maker.h"

@@ -3,6 +3,7 @@
 // buttons, and the spelling marks in its text areas.
 
 #include "TestMain.h"
+#include "app/MainMenuBar.h"
 #include "app/Appearance.h"
 #include "form/winMain.h"
 #include "prompt/SpellCheck.h"

@@ -2,6 +2,7 @@
 // and quitting.
 
 #include "TestMain.h"
+#include "app/MainMenuBar.h"
 #include "form/winMain.h"
 
 #include <QClipboard>
