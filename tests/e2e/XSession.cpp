@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
@@ -64,11 +65,15 @@ XSession::~XSession()
     }
 }
 
-std::unique_ptr<QProcess> XSession::startChild(const QString& program, const QStringList& arguments)
+std::unique_ptr<QProcess> XSession::startChild(const QString& program, const QStringList& arguments,
+                                               const QString& log)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment());
+    // Output goes to a file: nobody reads a pipe while a test waits, and a
+    // full pipe would stop the child.
     process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(log.isEmpty() ? QProcess::nullDevice() : log);
     // The child dies with the test, even when the test crashes.
     process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process->start(program, arguments);
@@ -174,14 +179,17 @@ bool XSession::waitForNoWindow(const QString& title, int timeoutMs)
 
 QRect XSession::geometry(const QString& window)
 {
-    const QString out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    QHash<QString, int> values;
-    for (const QString& line : out.split(QLatin1Char('\n'))) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            values.insert(line.left(eq), line.mid(eq + 1).toInt());
-    }
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    // xwininfo rather than xdotool: under a reparenting window manager
+    // xdotool counts the frame's offset twice.
+    const QString out = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    auto value = [&](const QString& label) {
+        static const QRegularExpression number(QStringLiteral("(-?\\d+)"));
+        const int at = out.indexOf(label);
+        return at < 0 ? 0 : number.match(out, at + label.size()).captured(1).toInt();
+    };
+    return QRect(value(QStringLiteral("Absolute upper-left X:")),
+                 value(QStringLiteral("Absolute upper-left Y:")), value(QStringLiteral("Width:")),
+                 value(QStringLiteral("Height:")));
 }
 
 void XSession::click(const QString& window, int x, int y)
@@ -225,19 +233,41 @@ void XSession::setClipboard(const QString& text)
     process.waitForFinished(5000);
 }
 
-QImage XSession::screenshot()
+QImage XSession::captureWindow(const QString& window)
 {
     QProcess process;
     process.setProcessEnvironment(environment());
-    process.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
+    const QStringList which = window.isEmpty() ? QStringList{QStringLiteral("-root")}
+                                               : QStringList{QStringLiteral("-id"), window};
+    process.start(QStringLiteral("xwd"), QStringList{QStringLiteral("-silent")} + which);
     process.waitForFinished(10000);
-    const QByteArray dump = process.readAllStandardOutput();
-    return fromXwd(dump);
+    return fromXwd(process.readAllStandardOutput());
+}
+
+QImage XSession::screenshot()
+{
+    // Under Xvfb a capture of the root window can miss the content of
+    // windows mapped after the first: each client window is captured on its
+    // own and laid over the screen in the window manager's stacking order.
+    QImage screen = captureWindow(QString());
+    if (screen.isNull())
+        return screen;
+    QPainter painter(&screen);
+    const QString stacking = run(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    static const QRegularExpression ids(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto match = ids.globalMatch(stacking); match.hasNext();) {
+        const QString id = match.next().captured();
+        const QImage window = captureWindow(id);
+        if (!window.isNull())
+            painter.drawImage(geometry(id).topLeft(), window);
+    }
+    return screen;
 }
 
 bool XSession::startProgram(const QString& executable)
 {
-    m_program = startChild(executable, {});
+    m_program = startChild(executable, {}, m_home.filePath(QStringLiteral("program.log")));
     return m_program->waitForStarted(10000);
 }
 

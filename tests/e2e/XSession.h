@@ -47,7 +47,8 @@ public:
     // The whole screen.
     QImage screenshot();
 
-    // Starts the program; its home folder is a fresh temporary folder.
+    // Starts the program; its home folder is a fresh temporary folder, where
+    // its output goes to program.log.
     bool startProgram(const QString& executable);
     // Waits for the program to end; its exit code, or -1 when it did not end.
     int waitForExit(int timeoutMs = 15000);
@@ -55,7 +56,10 @@ public:
 
 private:
     QProcessEnvironment environment() const;
-    std::unique_ptr<QProcess> startChild(const QString& program, const QStringList& arguments);
+    // One window's content; the whole screen for an empty id.
+    QImage captureWindow(const QString& window);
+    std::unique_ptr<QProcess> startChild(const QString& program, const QStringList& arguments,
+                                         const QString& log = QString());
 
     QString m_display;
     QTemporaryDir m_home;

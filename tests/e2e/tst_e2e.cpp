@@ -3,11 +3,88 @@
 #include "XSession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
 
 const QString MainTitle = QStringLiteral("Velk Mimora");
+const QString OutputTitle = QStringLiteral("Velk Prompt - Prompts");
+
+// What the form of fillForm() composes.
+const QString ExpectedPrompt = QStringLiteral(
+    "Style & Subject Core: **PVC collectible figure** style character portrait of a **Elf** "
+    "**Female**, **Ranger**, **Sunglasses, Backpack, lantern**\n"
+    "\n"
+    "Face expression: **unspecified**\n"
+    "Hair style: **unspecified** style\n"
+    "Hair color: highly detailed **unspecified** hair\n"
+    "Eye color: beautiful expressive **unspecified** eyes.\n"
+    "\n"
+    "Body pose/activity: The character **unspecified**\n"
+    "Hand pose/activity: **unspecified**\n"
+    "\n"
+    "Base Outfit: **unspecified**\n"
+    "Head Outfit: **unspecified**\n"
+    "Feet Outfit: Wearing **unspecified** on the feet\n"
+    "\n"
+    "Background/Scene/Environment: **unspecified**\n"
+    "\n"
+    "Color & Rendering: DEFAULT\n"
+    "\n"
+    "Negative Prompt: DEFAULT\n"
+    "\n"
+    "Reinforces the look of a hard, manufactured plastic toy with sharp edges and stylized details.");
+
+const QString ExpectedJson = QStringLiteral(
+    "{\n"
+    "  \"style\": \"PVC collectible figure\",\n"
+    "  \"race\": \"Elf\",\n"
+    "  \"gender\": \"Female\",\n"
+    "  \"age\": \"unspecified\",\n"
+    "  \"profession\": \"Ranger\",\n"
+    "  \"accessories\": \"Sunglasses, Backpack, lantern\",\n"
+    "  \"face\": \"unspecified\",\n"
+    "  \"hairStyle\": \"unspecified\",\n"
+    "  \"hairColor\": \"unspecified\",\n"
+    "  \"eyeColor\": \"unspecified\",\n"
+    "  \"bodyPose\": \"unspecified\",\n"
+    "  \"handPose\": \"unspecified\",\n"
+    "  \"attire\": {\n"
+    "    \"general\": \"unspecified\",\n"
+    "    \"head\": \"unspecified\",\n"
+    "    \"footwear\": \"unspecified\"\n"
+    "  },\n"
+    "  \"environment\": \"unspecified\",\n"
+    "  \"rendering\": \"DEFAULT\",\n"
+    "  \"negative\": \"DEFAULT\"\n"
+    "}");
+
+// The preset file of the same form.
+const QByteArray ExpectedPreset =
+    "{\"style\":\"PVC collectible figure\",\"race\":\"Elf\",\"gender\":\"Female\",\"age\":\"\","
+    "\"profession\":\"Ranger\",\"face\":\"\",\"hairStyle\":\"\",\"hairColor\":\"\","
+    "\"eyeColor\":\"\",\"bodyPose\":\"\",\"handPose\":\"\",\"attireGeneral\":\"\","
+    "\"attireHead\":\"\",\"footwear\":\"\",\"environment\":\"\",\"rendering\":\"\","
+    "\"negative\":\"\",\"accessoriesCustom\":\"lantern, , map\","
+    "\"accessories\":[\"Sunglasses\",\"Backpack\"]}";
+
+// Points of the main window's controls in its content area.
+const QPoint StyleField(120, 75);
+const QPoint RaceField(120, 161);
+const QPoint GenderField(120, 219);
+const QPoint ProfessionField(120, 365);
+const QPoint Sunglasses(168, 456);
+const QPoint Backpack(168, 504);
+const QPoint Mask(168, 552);
+const QPoint CustomField(120, 667);
+const QPoint GenerateButton(616, 725);
+const QPoint SavePresetButton(748, 725);
+const QPoint LoadPresetButton(880, 725);
+
+// Points of the output window's buttons.
+const QPoint CopyPrompt(80, 587);
+const QPoint CopyJson(212, 587);
 
 } // namespace
 
@@ -31,9 +108,6 @@ private slots:
 
     void cleanup()
     {
-        const QString name = QString::fromLatin1(QTest::currentTestFunction());
-        session->screenshot().save(QDir(QCoreApplication::applicationDirPath())
-                                       .filePath(QStringLiteral("e2e-%1.png").arg(name)));
         session.reset();
     }
 
@@ -43,24 +117,193 @@ private slots:
         const QRect window = session->geometry(mainWindow);
         QVERIFY2(menuBar >= 10 && menuBar <= 60, qPrintable(QString::number(menuBar)));
         QVERIFY2(window.width() == 960 || window.width() == 1100, qPrintable(QString::number(window.width())));
+        snapshot();
     }
 
     void fileExitQuitsWithZero()
     {
-        session->xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+        activateMain();
         session->key(QStringLiteral("alt+f"));
+        snapshot();
         session->key(QStringLiteral("x"));
         QCOMPARE(session->waitForExit(), 0);
     }
 
     void closingTheMainWindowQuitsWithZero()
     {
-        session->xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+        activateMain();
+        snapshot();
+        session->key(QStringLiteral("alt+F4"));
+        QCOMPARE(session->waitForExit(), 0);
+    }
+
+    void generateShowsAndCopiesBothTexts()
+    {
+        fillForm();
+        clickForm(GenerateButton);
+        const QStringList output = session->waitForWindows(OutputTitle);
+        QVERIFY2(!output.isEmpty(), "the output window does not appear");
+
+        session->click(output.first(), CopyPrompt.x(), CopyPrompt.y());
+        QCOMPARE(session->clipboard(), ExpectedPrompt);
+        session->click(output.first(), CopyJson.x(), CopyJson.y());
+        QCOMPARE(session->clipboard(), ExpectedJson);
+        snapshot();
+    }
+
+    void presetsSaveAndLoadThroughTheRealDialogs()
+    {
+        const QString path = QDir(session->home()).filePath(QStringLiteral("e2e preset.vlm"));
+        fillForm();
+
+        clickForm(SavePresetButton);
+        QVERIFY2(!session->waitForWindows(QStringLiteral("Save Preset")).isEmpty(), "no save dialog");
+        chooseFile(path);
+        QVERIFY(session->waitForNoWindow(QStringLiteral("Save Preset")));
+        QFile file(path);
+        QVERIFY(waitForFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), ExpectedPreset);
+
+        // Change the form, then load the preset back.
+        clickForm(RaceField);
+        session->key(QStringLiteral("ctrl+a"));
+        session->type(QStringLiteral("Orc"));
+        clickForm(Sunglasses);
+        clickForm(Mask);
+
+        clickForm(LoadPresetButton);
+        QVERIFY2(!session->waitForWindows(QStringLiteral("Load Preset")).isEmpty(), "no open dialog");
+        chooseFile(path);
+        QVERIFY(session->waitForNoWindow(QStringLiteral("Load Preset")));
+
+        clickForm(GenerateButton);
+        const QStringList output = session->waitForWindows(OutputTitle);
+        QVERIFY(!output.isEmpty());
+        session->click(output.first(), CopyPrompt.x(), CopyPrompt.y());
+        QCOMPARE(session->clipboard(), ExpectedPrompt);
+        snapshot();
+    }
+
+    void loadingAMalformedPresetShowsTheMessage()
+    {
+        const QString path = QDir(session->home()).filePath(QStringLiteral("broken.vlm"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"style\": ");
+        file.close();
+
+        clickForm(LoadPresetButton);
+        QVERIFY(!session->waitForWindows(QStringLiteral("Load Preset")).isEmpty());
+        chooseFile(path);
+        // The message box carries the program's name beside the main window.
+        QVERIFY2(session->waitForWindows(MainTitle, 2).size() == 2, "no message box");
+        snapshot();
+        session->key(QStringLiteral("Return"));
+        QVERIFY(waitForWindowCount(MainTitle, 1));
+    }
+
+    void helpMenuOpensAboutAndLicense()
+    {
+        activateMain();
+        session->key(QStringLiteral("alt+h"));
+        session->key(QStringLiteral("Return"));
+        QVERIFY2(!session->waitForWindows(QStringLiteral("About")).isEmpty(), "no about window");
+
+        activateMain();
+        session->key(QStringLiteral("alt+h"));
+        session->key(QStringLiteral("Down"));
+        session->key(QStringLiteral("Return"));
+        const QStringList license = session->waitForWindows(QStringLiteral("License Agreement"));
+        QVERIFY2(!license.isEmpty(), "no licence window");
+        snapshot();
+
+        // OK closes the licence window; the about window stays.
+        const QRect window = session->geometry(license.first());
+        session->click(license.first(), window.width() - 11 - 42, window.height() - 9 - 12);
+        QVERIFY(session->waitForNoWindow(QStringLiteral("License Agreement")));
+        QCOMPARE(session->windows(QStringLiteral("About")).size(), 1);
+    }
+
+    void closingWithOtherWindowsOpenQuitsWithZero()
+    {
+        fillForm();
+        clickForm(GenerateButton);
+        QVERIFY(!session->waitForWindows(OutputTitle).isEmpty());
+        activateMain();
+        session->key(QStringLiteral("alt+h"));
+        session->key(QStringLiteral("Return"));
+        QVERIFY(!session->waitForWindows(QStringLiteral("About")).isEmpty());
+        snapshot();
+
+        activateMain();
         session->key(QStringLiteral("alt+F4"));
         QCOMPARE(session->waitForExit(), 0);
     }
 
 private:
+    // Saves what the screen shows into the build folder, for a person to
+    // look at, once the windows have had a moment to paint.
+    void snapshot()
+    {
+        QTest::qSleep(1000);
+        const QString name = QString::fromLatin1(QTest::currentTestFunction());
+        session->screenshot().save(QDir(QCoreApplication::applicationDirPath())
+                                       .filePath(QStringLiteral("e2e-%1.png").arg(name)));
+    }
+
+    void activateMain()
+    {
+        session->xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+    }
+
+    void clickForm(const QPoint& point)
+    {
+        session->click(mainWindow, point.x(), point.y() + menuBar);
+    }
+
+    void typeInto(const QPoint& field, const QString& text)
+    {
+        clickForm(field);
+        session->type(text);
+    }
+
+    void fillForm()
+    {
+        typeInto(StyleField, QStringLiteral("PVC collectible figure"));
+        typeInto(RaceField, QStringLiteral("Elf"));
+        typeInto(GenderField, QStringLiteral("Female"));
+        typeInto(ProfessionField, QStringLiteral("Ranger"));
+        clickForm(Sunglasses);
+        clickForm(Backpack);
+        typeInto(CustomField, QStringLiteral("lantern, , map"));
+    }
+
+    // Types a path into a file dialog's name field and accepts it.
+    void chooseFile(const QString& path)
+    {
+        session->key(QStringLiteral("ctrl+a"));
+        session->type(path);
+        session->key(QStringLiteral("Return"));
+    }
+
+    bool waitForFile(const QString& path)
+    {
+        for (int i = 0; i < 100 && !QFile::exists(path); ++i)
+            QTest::qSleep(100);
+        return QFile::exists(path);
+    }
+
+    bool waitForWindowCount(const QString& title, int count)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (session->windows(title).size() == count)
+                return true;
+            QTest::qSleep(100);
+        }
+        return false;
+    }
+
     std::unique_ptr<XSession> session;
     QString mainWindow;
     int menuBar = 0;
