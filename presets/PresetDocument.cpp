@@ -109,7 +109,7 @@ QByteArray PresetDocument(const PresetForm& form)
     for (const QString& name : form.accessories)
         names.append(OrderedJson::String(name));
     document.set(AccessoriesMember, std::move(names));
-    return document.toCompact().toUtf8();
+    return document.toCompactUtf8();
 }
 
 PresetReading ReadPresetDocument(const QByteArray& bytes)

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 OrderedJson OrderedJson::String(const QString& text)
 {
     OrderedJson value(Kind::String);
@@ -35,45 +37,73 @@ OrderedJson& OrderedJson::append(OrderedJson value)
     return *this;
 }
 
-QString OrderedJson::Quoted(const QString& text)
+void OrderedJson::writeQuoted(QByteArray& out, const QString& text)
 {
-    // Qt's writer on a one-element array gives ["..."]; the brackets go.
-    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.constData() + 1, json.size() - 2);
+    // Qt's writer escapes one character at a time, so a long text goes
+    // through it in slices (never between the halves of a surrogate pair):
+    // the result is the same, and no temporary grows with the text.
+    constexpr qsizetype Slice = 8192;
+    out += '"';
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype length = std::min(Slice, text.size() - from);
+        if (from + length < text.size() && text.at(from + length - 1).isHighSurrogate())
+            --length;
+        // On a one-element array the writer gives ["..."]; the brackets and
+        // quotes go.
+        const QByteArray json = QJsonDocument(QJsonArray{text.mid(from, length)})
+                                    .toJson(QJsonDocument::Compact);
+        out.append(json.constData() + 2, json.size() - 4);
+        from += length;
+    }
+    out += '"';
+}
+
+qsizetype OrderedJson::sizeHint() const
+{
+    qsizetype size = m_text.size() + 2;
+    for (size_t i = 0; i < m_values.size(); ++i)
+        size += (i < m_keys.size() ? m_keys[i].size() + 4 : 1) + m_values[i].sizeHint();
+    return size;
 }
 
 QString OrderedJson::toCompact() const
 {
-    QString out;
+    return QString::fromUtf8(toCompactUtf8());
+}
+
+QByteArray OrderedJson::toCompactUtf8() const
+{
+    QByteArray out;
+    out.reserve(sizeHint());
     write(out);
     return out;
 }
 
-void OrderedJson::write(QString& out) const
+void OrderedJson::write(QByteArray& out) const
 {
     switch (m_kind) {
     case Kind::String:
-        out += Quoted(m_text);
+        writeQuoted(out, m_text);
         return;
     case Kind::Object:
-        out += QLatin1Char('{');
+        out += '{';
         for (size_t i = 0; i < m_values.size(); ++i) {
             if (i > 0)
-                out += QLatin1Char(',');
-            out += Quoted(m_keys[i]);
-            out += QLatin1Char(':');
+                out += ',';
+            writeQuoted(out, m_keys[i]);
+            out += ':';
             m_values[i].write(out);
         }
-        out += QLatin1Char('}');
+        out += '}';
         return;
     case Kind::Array:
-        out += QLatin1Char('[');
+        out += '[';
         for (size_t i = 0; i < m_values.size(); ++i) {
             if (i > 0)
-                out += QLatin1Char(',');
+                out += ',';
             m_values[i].write(out);
         }
-        out += QLatin1Char(']');
+        out += ']';
         return;
     }
 }

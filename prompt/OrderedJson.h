@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -21,15 +22,16 @@ public:
 
     // Compact JSON text: no line breaks, no spaces between tokens.
     QString toCompact() const;
-
-    // The JSON text of one string, quotes included.
-    static QString Quoted(const QString& text);
+    // The same text in UTF-8.
+    QByteArray toCompactUtf8() const;
 
 private:
     enum class Kind { String, Object, Array };
 
     explicit OrderedJson(Kind kind) : m_kind(kind) {}
-    void write(QString& out) const;
+    qsizetype sizeHint() const;
+    void write(QByteArray& out) const;
+    static void writeQuoted(QByteArray& out, const QString& text);
 
     Kind m_kind;
     QString m_text;

@@ -18,12 +18,15 @@ QString winMain::PrettyJSON(const QString& json)
     bool insideString = false;
     bool escaped = false;
     qint64 level = 0;
-    QStringList pieces;
+    // The pieces go straight into the result, in order: the same text as
+    // joining them at the end, without a list as long as the input.
+    QString pieces;
+    pieces.reserve(json.size() + json.size() / 2);
 
     // Copies c as it stands; inside a string a backslash escapes the next
     // character, whatever it is.
     const auto ordinary = [&](QChar c) {
-        pieces.append(QString(c));
+        pieces += c;
         if (escaped)
             escaped = false;
         else
@@ -42,25 +45,25 @@ QString winMain::PrettyJSON(const QString& json)
         switch (c.unicode()) {
         case '{':
         case '[':
-            pieces.append(QString(c));
-            pieces.append(LineEnding);
-            pieces.append(RepeatSpace(2 * level + 2));
+            pieces += c;
+            pieces += LineEnding;
+            pieces += RepeatSpace(2 * level + 2);
             ++level;
             break;
         case '}':
         case ']':
             level = std::max<qint64>(0, level - 1);
-            pieces.append(LineEnding);
-            pieces.append(RepeatSpace(2 * level));
-            pieces.append(QString(c));
+            pieces += LineEnding;
+            pieces += RepeatSpace(2 * level);
+            pieces += c;
             break;
         case ',':
-            pieces.append(QString(c));
-            pieces.append(LineEnding);
-            pieces.append(RepeatSpace(2 * level));
+            pieces += c;
+            pieces += LineEnding;
+            pieces += RepeatSpace(2 * level);
             break;
         case ':':
-            pieces.append(QStringLiteral(": "));
+            pieces += QLatin1String(": ");
             break;
         case ' ':
         case '\t':
@@ -70,7 +73,7 @@ QString winMain::PrettyJSON(const QString& json)
             break;
         }
     }
-    return JoinStrings(pieces, QString());
+    return pieces;
 }
 
 QString winMain::RepeatSpace(qint64 count)

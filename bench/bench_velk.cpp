@@ -1,0 +1,166 @@
+// How long the program's own work takes: "Generate" with the output window,
+// the JSON re-indenter, and saving and loading presets.
+
+#include "RatioReporter.h"
+#include "app/App.h"
+#include "app/DesktopSeams.h"
+#include "app/FileTypeGroup1.h"
+#include "app/StartUp.h"
+#include "form/winMain.h"
+#include "prompt/OrderedJson.h"
+#include "prompt/winPrompt.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Words to fill a value of any length with; the spell checker sees real words.
+QString textOfLength(qsizetype length, int seed)
+{
+    static const QStringList words{"silver", "lantern", "armour", "velvet", "cloak", "misty",
+                                   "harbour", "ember", "glass", "feather", "quartz", "meadow"};
+    QString text;
+    text.reserve(length + 16);
+    for (int i = seed; text.size() < length; ++i)
+        text += words[i % words.size()] + QLatin1Char(' ');
+    text.truncate(length);
+    return text.trimmed();
+}
+
+// Fills every combo box and the custom field with a value of `length`
+// characters (0: a form like the one a person fills in) and checks two boxes.
+void fillForm(winMain* window, qsizetype length)
+{
+    const QStringList ordinary{"PVC collectible figure", "Elf", "Female", "", "Ranger", "Serene",
+                               "Braids", "Auburn", "Green", "Standing", "", "Fantasy costume",
+                               "Hood", "Boots", "Forest clearing", "Toy-like gloss finish",
+                               "DEFAULT"};
+    const QList<QComboBox*> combos = window->ComboControls();
+    for (int i = 0; i < combos.size(); ++i)
+        combos[i]->setEditText(length == 0 ? ordinary[i] : textOfLength(length, i));
+    window->txtAccessoriesCustom()->setText(length == 0 ? QStringLiteral("lantern, , map")
+                                                        : textOfLength(length, 99));
+    window->chkSunglasses()->setChecked(true);
+    window->chkBackpack()->setChecked(true);
+}
+
+void BM_GeneratePrompt(benchmark::State& state)
+{
+    winMain* window = winMain::instance();
+    fillForm(window, state.range(0));
+    for (auto _ : state)
+        window->GeneratePrompt();
+    benchmark::DoNotOptimize(winPrompt::AreaText(winPrompt::instance()->txtJsonOutput()).size());
+    window->ClearForm();
+}
+BENCHMARK(BM_GeneratePrompt)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Compact JSON of about `bytes` bytes: members with strings, escapes and
+// nested arrays and objects.
+QString compactJson(qsizetype bytes)
+{
+    OrderedJson document = OrderedJson::Object();
+    QString text;
+    for (int i = 0; text.size() < bytes; ++i) {
+        OrderedJson inner = OrderedJson::Object();
+        inner.set(QStringLiteral("name"), OrderedJson::String(textOfLength(40, i)));
+        inner.set(QStringLiteral("quote"), OrderedJson::String(QStringLiteral("a \"b\" {c} [d], e: f\\")));
+        OrderedJson list = OrderedJson::Array();
+        for (int j = 0; j < 4; ++j)
+            list.append(OrderedJson::String(textOfLength(12, i + j)));
+        inner.set(QStringLiteral("list"), std::move(list));
+        document.set(QStringLiteral("member%1").arg(i), std::move(inner));
+        if (i % 256 == 0)
+            text = document.toCompact();
+    }
+    return document.toCompact();
+}
+
+void BM_PrettyJSON(benchmark::State& state)
+{
+    const QString json = compactJson(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(winMain::PrettyJSON(json).size());
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_PrettyJSON)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// The file dialogs answer with one path; no message is expected.
+class FixedFile : public Desktop::Seams
+{
+public:
+    explicit FixedFile(QString path) : m_path(std::move(path)) {}
+    QString saveFileName(QWidget*, const Desktop::FileRequest&) override { return m_path; }
+    QString openFileName(QWidget*, const Desktop::FileRequest&) override { return m_path; }
+    void showMessage(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+
+private:
+    QString m_path;
+};
+
+// A form whose preset file is about `bytes` bytes long (ASCII text).
+void fillFormForPreset(winMain* window, qsizetype bytes)
+{
+    fillForm(window, bytes / 19);
+}
+
+void BM_SavePreset(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    FixedFile seams(folder.filePath(QStringLiteral("bench.vlm")));
+    Desktop::setSeams(&seams);
+    winMain* window = winMain::instance();
+    fillFormForPreset(window, state.range(0));
+    for (auto _ : state)
+        window->SavePreset();
+    Desktop::setSeams(nullptr);
+    window->ClearForm();
+}
+BENCHMARK(BM_SavePreset)->Arg(1 << 20)->Arg((16 << 20) - 4096)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPreset(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    FixedFile seams(folder.filePath(QStringLiteral("bench.vlm")));
+    Desktop::setSeams(&seams);
+    winMain* window = winMain::instance();
+    fillFormForPreset(window, state.range(0));
+    window->SavePreset();
+    window->ClearForm();
+    for (auto _ : state)
+        window->LoadPreset();
+    Desktop::setSeams(nullptr);
+    window->ClearForm();
+}
+BENCHMARK(BM_LoadPreset)->Arg(1 << 20)->Arg((16 << 20) - 4096)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    FileTypeGroup1::Initialize();
+    App app(argc, argv);
+    SetUpApplication(app);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter({
+        {"Generate on an ordinary form, milliseconds (one frame: 16)", "BM_GeneratePrompt/0", "",
+         8.0},
+        {"Generate, values 10 times longer (10,000 -> 100,000)", "BM_GeneratePrompt/100000",
+         "BM_GeneratePrompt/10000", 12.0},
+        {"PrettyJSON, 4 times the input (1 MiB -> 4 MiB)", "BM_PrettyJSON/4194304",
+         "BM_PrettyJSON/1048576", 4.5},
+        {"Save preset, 16 times the size (1 MiB -> 16 MiB)", "BM_SavePreset/16773120",
+         "BM_SavePreset/1048576", 18.0},
+        {"Load preset, 16 times the size (1 MiB -> 16 MiB)", "BM_LoadPreset/16773120",
+         "BM_LoadPreset/1048576", 18.0},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintGoals();
+    return 0;
+}
