@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRect>
 #include <QTest>
 
 namespace {
@@ -229,12 +231,23 @@ private slots:
     {
         fillForm();
         clickForm(GenerateButton);
-        QVERIFY(!session->waitForWindows(OutputTitle).isEmpty());
+        const QStringList output = session->waitForWindows(OutputTitle);
+        QVERIFY(!output.isEmpty());
+        // The X server of the test display (X.Org 21.1, in Xvfb as in
+        // Xephyr) never shows what is drawn into a window that lies wholly
+        // within another window of the same colormap while a third window
+        // covers that other one: the window stays black. Qt gives all the
+        // windows of a program one colormap of its own, so the about window,
+        // centred within the output window behind the main window, would stay
+        // black. The output window goes to the corner first.
+        QVERIFY(moveToCorner(output.first()));
         activateMain();
         session->key(QStringLiteral("alt+h"));
         session->key(QStringLiteral("Return"));
-        QVERIFY(!session->waitForWindows(QStringLiteral("About")).isEmpty());
+        const QStringList about = session->waitForWindows(QStringLiteral("About"));
+        QVERIFY(!about.isEmpty());
         snapshot();
+        QVERIFY2(showsContent(about.first()), "the about window shows nothing");
 
         activateMain();
         session->key(QStringLiteral("alt+F4"));
@@ -292,6 +305,39 @@ private:
         for (int i = 0; i < 100 && !QFile::exists(path); ++i)
             QTest::qSleep(100);
         return QFile::exists(path);
+    }
+
+    // Moves a window to the top-left corner of the screen and waits until it
+    // stands there.
+    bool moveToCorner(const QString& window)
+    {
+        session->xdotool({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
+        for (int i = 0; i < 100; ++i) {
+            const QRect box = session->geometry(window);
+            // The frame's border and title bar stand before the content.
+            if (box.left() < 40 && box.top() < 60)
+                return true;
+            QTest::qSleep(100);
+        }
+        return false;
+    }
+
+    // Whether a window's content on the screen holds more than one colour,
+    // as a window with any text or control in it does.
+    bool showsContent(const QString& window)
+    {
+        const QRect box = session->geometry(window);
+        const QImage shown = session->screenshot().copy(box);
+        if (shown.isNull() || shown.size() != box.size())
+            return false;
+        const QRgb first = shown.pixel(0, 0);
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) != first)
+                    return true;
+            }
+        }
+        return false;
     }
 
     bool waitForWindowCount(const QString& title, int count)
