@@ -246,9 +246,10 @@ QImage XSession::captureWindow(const QString& window)
 
 QImage XSession::screenshot()
 {
-    // Under Xvfb a capture of the root window can miss the content of
-    // windows mapped after the first: each client window is captured on its
-    // own and laid over the screen in the window manager's stacking order.
+    // Under Xvfb a capture of the root window can show black where windows
+    // mapped after the first stand, though a capture of each such window
+    // shows it painted: each client window is captured on its own and laid
+    // over the screen in the window manager's stacking order.
     QImage screen = captureWindow(QString());
     if (screen.isNull())
         return screen;
