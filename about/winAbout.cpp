@@ -3,7 +3,7 @@
 #include "about/AboutTexts.h"
 #include "about/DonatePayPal.h"
 #include "about/Maker.h"
-#include "about/WindowPlacement.h"
+#include "app/WindowPlacement.h"
 #include "about/winLicense.h"
 #include "app/App.h"
 #include "app/Appearance.h"

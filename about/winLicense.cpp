@@ -1,7 +1,7 @@
 #include "about/winLicense.h"
 
 #include "about/AboutTexts.h"
-#include "about/WindowPlacement.h"
+#include "app/WindowPlacement.h"
 #include "app/Appearance.h"
 
 #include <QApplication>

@@ -2,14 +2,12 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "app/WindowPlacement.h"
 #include "form/FormLayout.h"
 #include "prompt/winPrompt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
 
 namespace {
 
@@ -71,9 +69,7 @@ void winMain::Layout()
     setMinimumSize(1100, 640 + bar);
     setMaximumSize(32000, 800 + bar);
     setWindowTitle(QStringLiteral("Velk Mimora"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+    CentreOnMainScreen(this);
 }
 
 void winMain::CreateControls()

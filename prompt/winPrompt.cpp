@@ -1,14 +1,13 @@
 #include "prompt/winPrompt.h"
 
 #include "app/Appearance.h"
+#include "app/WindowPlacement.h"
 #include "prompt/SpellCheck.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
-#include <QStyle>
 #include <QTextDocument>
 
 #include <array>
@@ -137,9 +136,7 @@ void winPrompt::Layout()
     setMinimumSize(CreatedWidth, 600);
     setMaximumSize(32000, 32000);
     setWindowTitle(QStringLiteral("Velk Prompt - Prompts"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+    CentreOnMainScreen(this);
     setAutoFillBackground(false);
     setVisible(false);
 }

@@ -3,6 +3,7 @@
 // the link and the donation picture.
 
 #include "TestMain.h"
+#include "TestPalette.h"
 #include "app/MainMenuBar.h"
 #include "about/AboutTexts.h"
 #include "about/DonatePayPal.h"
@@ -64,19 +65,6 @@ QList<Window*> openWindows()
             windows << window;
     }
     return windows;
-}
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
-    return dark;
 }
 
 // The licence text as a text area gives it back.
@@ -557,7 +545,7 @@ private slots:
         winLicense* license = winLicense::instance();
         about->show();
         const QPalette light = QApplication::palette();
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(DarkPalette());
         QApplication::processEvents();
 
         const QColor background = about->palette().color(QPalette::Window);
@@ -566,7 +554,7 @@ private slots:
             QVERIFY2(Appearance::ContrastRatio(text, background) >= Appearance::MinimumContrast, name);
         }
         QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblLink"))->palette().color(QPalette::WindowText),
-                 darkPalette().color(QPalette::Link));
+                 DarkPalette().color(QPalette::Link));
         // The licence window keeps its fixed colours.
         QCOMPARE(license->txtLicense()->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(license->txtLicense()->palette().color(QPalette::Text), QColor(Qt::black));

@@ -2,6 +2,7 @@
 // order, captions, boxes, fonts and colours, and the tab order.
 
 #include "TestMain.h"
+#include "TestPalette.h"
 #include "app/Appearance.h"
 #include "form/winMain.h"
 
@@ -119,19 +120,6 @@ QString captionOf(QWidget* widget)
     if (auto* field = qobject_cast<QLineEdit*>(widget))
         return field->text();
     return QString();
-}
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
-    return dark;
 }
 
 } // namespace
@@ -298,7 +286,7 @@ private slots:
     void captionsReadableInTheDarkAppearance()
     {
         const QPalette light = QApplication::palette();
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(DarkPalette());
         QApplication::processEvents();
 
         const QColor background = window->centralWidget()->palette().color(QPalette::Window);

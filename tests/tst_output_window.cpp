@@ -3,6 +3,7 @@
 // buttons, and the spelling marks in its text areas.
 
 #include "TestMain.h"
+#include "TestPalette.h"
 #include "app/MainMenuBar.h"
 #include "app/Appearance.h"
 #include "form/winMain.h"
@@ -57,18 +58,6 @@ QList<QPair<int, int>> wavyRanges(QPlainTextEdit* area)
         }
     }
     return ranges;
-}
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    return dark;
 }
 
 } // namespace
@@ -411,7 +400,7 @@ private slots:
     {
         winPrompt* window = winPrompt::instance();
         const QPalette light = QApplication::palette();
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(DarkPalette());
         QApplication::processEvents();
 
         const QColor background = window->palette().color(QPalette::Window);
