@@ -351,6 +351,22 @@ private slots:
         QCOMPARE(jsonObject().value("accessories").toString(), QStringLiteral("lamp"));
     }
 
+    // A text area breaks its text at the line and paragraph separators and at
+    // the two characters Qt's text documents take as frame marks. In the JSON
+    // they stand as escapes: each member keeps its line, and the JSON area
+    // reads back the value as typed.
+    void lineBreakingCharactersStayEscapedInTheJson()
+    {
+        const QString value = QString::fromUtf8("one\u2028two\u2029three\ufdd0four\ufdd1five");
+        window->cmbFace()->setEditText(value);
+        generate();
+
+        const QStringList jsonLines = jsonShown().split('\n');
+        QCOMPARE(jsonLines.size(), 22);
+        QCOMPARE(jsonLines[7], q("  'face': 'one\\u2028two\\u2029three\\ufdd0four\\ufdd1five',"));
+        QCOMPARE(jsonObject().value("face").toString(), value);
+    }
+
     void generateTwiceShowsTheSameTexts()
     {
         window->cmbStyle()->setEditText(QStringLiteral("Watercolor"));
