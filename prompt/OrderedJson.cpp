@@ -40,10 +40,12 @@ QString OrderedJson::Quoted(const QString& text)
     // Qt's writer on a one-element array gives ["..."]; the brackets go.
     const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     QString quoted = QString::fromUtf8(json.constData() + 1, json.size() - 2);
-    // Qt writes these characters as they are, but a text area breaks its
-    // text at each of them: the output window would show, and copy, a line
-    // break inside a string. As escapes they read back the same.
-    for (const char16_t c : {u'\u2028', u'\u2029', u'\ufdd0', u'\ufdd1'})
+    // Qt writes these characters as they are, but as they are they do not
+    // come back: a text area breaks its text at the first four, so the output
+    // window would show, and copy, a line break inside a string; and Qt's
+    // reader drops a U+FEFF that begins a string, taking it for a byte-order
+    // mark. As escapes they read back the same.
+    for (const char16_t c : {u'\u2028', u'\u2029', u'\ufdd0', u'\ufdd1', u'\ufeff'})
         quoted.replace(QChar(c), QStringLiteral("\\u%1").arg(uint(c), 4, 16));
     return quoted;
 }

@@ -365,6 +365,13 @@ private slots:
         QTest::newRow("everything filled in") << full;
 
         QTest::newRow("nothing filled in") << PresetForm();
+
+        // Qt's reader drops a U+FEFF that begins a string; the writer escapes it.
+        PresetForm bom;
+        bom.combos[0] = QStringLiteral("\uFEFFElf");
+        bom.combos[16] = QStringLiteral("\uFEFF");
+        bom.accessoriesCustom = QStringLiteral("\uFEFF hat \uFEFF");
+        QTest::newRow("zero-width no-break space first") << bom;
     }
 
     void loadingGivesBackTheSavedForm()

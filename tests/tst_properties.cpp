@@ -17,7 +17,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -46,28 +48,38 @@ struct Form
     QList<bool> checked;     // per accessory box, in form order
 };
 
+// Texts from UTF-16 literals, as they stand: Qt's decoders drop a U+FEFF that
+// begins a text, so fromUtf8() and fromUtf16() would lose one.
+QStringList texts(std::initializer_list<std::u16string_view> items)
+{
+    QStringList list;
+    for (const std::u16string_view item : items)
+        list << QString(reinterpret_cast<const QChar*>(item.data()), qsizetype(item.size()));
+    return list;
+}
+
 // Text made of pieces that readers and writers of JSON, trimming and text
 // areas treat specially.
 QString randomText(QRandomGenerator& rng)
 {
-    static const QStringList words = {
-        "Elf", "Forest at dusk", "DEFAULT", "unspecified", "PVC", "a", "Ring", "mask", "x y",
-    };
-    static const QStringList blanks = {
-        " ", "  ", "\t", "\n", "\r\n", "\r", "\v", "\f", "\u0085", "\u00a0", "\u2003",
-        "\u3000", "\u2028", "\u2029", "\ufeff",
-    };
-    static const QStringList escapes = {
-        "\"", "\\", "\\\"", "\\\\", "'", "\\u0041", "\\n", "\\ud83d", "/", "</script>",
-    };
-    static const QStringList punctuation = {"{", "}", "[", "]", ",", ":", ", ,", "**", "&"};
-    static const QStringList beyondAscii = {
-        "Grün", "naïve", "日本語", "Ελληνικά", "עברית", "e\u0301", "ß", "\ufdd0", "\ufdd1",
-        "\ufffc", "\ufffd", "\u200b", "\u202e",
-    };
-    static const QStringList emoji = {
-        "🧝", "🧝\u200d♀️", "👍🏽", "🇫🇷", "😀🎭", "🎻",
-    };
+    static const QStringList words = texts({
+        u"Elf", u"Forest at dusk", u"DEFAULT", u"unspecified", u"PVC", u"a", u"Ring", u"mask", u"x y",
+    });
+    static const QStringList blanks = texts({
+        u" ", u"  ", u"\t", u"\n", u"\r\n", u"\r", u"\v", u"\f", u"\u0085", u"\u00a0", u"\u2003",
+        u"\u3000", u"\u2028", u"\u2029", u"\ufeff",
+    });
+    static const QStringList escapes = texts({
+        u"\"", u"\\", u"\\\"", u"\\\\", u"'", u"\\u0041", u"\\n", u"\\ud83d", u"/", u"</script>",
+    });
+    static const QStringList punctuation = texts({u"{", u"}", u"[", u"]", u",", u":", u", ,", u"**", u"&"});
+    static const QStringList beyondAscii = texts({
+        u"Grün", u"naïve", u"日本語", u"Ελληνικά", u"עברית", u"e\u0301", u"ß", u"\ufdd0", u"\ufdd1",
+        u"\ufffc", u"\ufffd", u"\u200b", u"\u202e",
+    });
+    static const QStringList emoji = texts({
+        u"🧝", u"🧝\u200d♀️", u"👍🏽", u"🇫🇷", u"😀🎭", u"🎻",
+    });
 
     QString text;
     const int pieces = int(rng.bounded(9));
@@ -99,10 +111,13 @@ QString randomText(QRandomGenerator& rng)
         }
         default: {
             // Any character of any plane but a lone half of a surrogate pair.
-            char32_t c = char32_t(rng.bounded(0x110000u));
-            if (c >= 0xd800 && c <= 0xdfff)
-                c = 0xfffd;
-            text += QString::fromUcs4(&c, 1);
+            const char32_t c = char32_t(rng.bounded(0x110000u));
+            if (QChar::requiresSurrogates(c)) {
+                text += QChar(QChar::highSurrogate(c));
+                text += QChar(QChar::lowSurrogate(c));
+            } else if (!QChar::isSurrogate(c)) {
+                text += QChar(char16_t(c));
+            }
             break;
         }
         }

@@ -5,7 +5,8 @@
 // keys, the text is also read here token by token against what was built:
 // every member and element in the order it was set, repeated keys included,
 // each string token reading back as exactly the string given. No string
-// holds a raw character that a text area would break a line at.
+// holds a raw control character, nor one of those the writer escapes because
+// a text area or Qt's reader would change it.
 //
 // The input, read from left to right, builds the document, an object:
 //   0x01 opens an object and 0x02 an array, inside the innermost one open,
@@ -16,7 +17,9 @@
 // In an object the strings are keys and values by turns; a key still waiting
 // when its object closes gets "". A string whose first byte is 0x04 is the
 // rest of its bytes as UTF-16 code units (so halves of surrogate pairs occur
-// alone); any other is UTF-8, with invalid sequences replaced.
+// alone, and a U+FEFF may begin it); any other is UTF-8, with invalid
+// sequences replaced (and a byte-order mark that begins it dropped, as Qt's
+// decoder does).
 
 #include "FuzzCheck.h"
 #include "prompt/OrderedJson.h"
@@ -289,8 +292,8 @@ private:
         while (m_pos < m_text.size() && m_text[m_pos] != QLatin1Char('"')) {
             const QChar c = m_text[m_pos];
             FUZZ_CHECK(c.unicode() >= 0x20 && c != QChar(0x2028) && c != QChar(0x2029)
-                           && c != QChar(0xfdd0) && c != QChar(0xfdd1),
-                       QStringLiteral("a raw character that breaks a line in a text area; ") + where());
+                           && c != QChar(0xfdd0) && c != QChar(0xfdd1) && c != QChar(0xfeff),
+                       QStringLiteral("a raw character that would not come back; ") + where());
             m_pos += c == QLatin1Char('\\') ? 2 : 1;
         }
         expectChar('"');
