@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 PresetFileContent unreadable(const QString& reason)
@@ -37,8 +39,19 @@ PresetFileContent ReadPresetFile(const QString& path)
         return unreadable(QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
     if (file.isSequential())
         return unreadable(QStringLiteral("the chosen path is not a regular file"));
-    // One byte more than allowed tells a file that grew since it was checked.
-    QByteArray bytes = file.read(PresetFileLimit + 1);
+    // Read in pieces, the first one byte larger than the file was found to
+    // be, which tells a file that grew since it was checked. The bytes kept
+    // follow the file's size (one large read would set aside the whole
+    // limit for every file), and the reading stops one byte past the limit.
+    QByteArray bytes;
+    qint64 piece = info.size() + 1;
+    while (bytes.size() <= PresetFileLimit) {
+        const QByteArray read = file.read(std::min(piece, PresetFileLimit + 1 - bytes.size()));
+        if (read.isEmpty())
+            break;
+        bytes += read;
+        piece = 64 * 1024;
+    }
     if (file.error() != QFileDevice::NoError)
         return unreadable(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
     if (bytes.size() > PresetFileLimit)

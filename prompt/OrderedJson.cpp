@@ -50,8 +50,24 @@ void OrderedJson::writeQuoted(QByteArray& out, const QString& text)
             --length;
         // On a one-element array the writer gives ["..."]; the brackets and
         // quotes go.
-        const QByteArray json = QJsonDocument(QJsonArray{text.mid(from, length)})
-                                    .toJson(QJsonDocument::Compact);
+        QByteArray json = QJsonDocument(QJsonArray{text.mid(from, length)})
+                              .toJson(QJsonDocument::Compact);
+        // Qt writes these characters as they are, but as they are they do not
+        // come back: a text area breaks its text at the first four, so the
+        // output window would show, and copy, a line break inside a string;
+        // and Qt's reader drops a U+FEFF that begins a string, taking it for a
+        // byte-order mark. As escapes they read back the same.
+        static const struct
+        {
+            QByteArray raw;   // in UTF-8
+            QByteArray escape;
+        } unsafe[] = {
+            {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"},
+            {"\xEF\xB7\x90", "\\ufdd0"}, {"\xEF\xB7\x91", "\\ufdd1"},
+            {"\xEF\xBB\xBF", "\\ufeff"},
+        };
+        for (const auto& character : unsafe)
+            json.replace(character.raw, character.escape);
         out.append(json.constData() + 2, json.size() - 4);
         from += length;
     }

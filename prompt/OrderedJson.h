@@ -7,7 +7,11 @@
 
 // A JSON value that writes its object members in the order in which they were
 // set (QJsonObject sorts them by name). Strings are escaped as Qt's own JSON
-// writer escapes them.
+// writer escapes them; in addition, \u escapes stand for the characters at
+// which a text area breaks its text (the line and paragraph separators U+2028
+// and U+2029, and U+FDD0 and U+FDD1, which Qt's text documents take as frame
+// marks), so that JSON shown in a text area stays the same JSON, and for
+// U+FEFF, which Qt's reader drops from the start of a string.
 class OrderedJson
 {
 public:

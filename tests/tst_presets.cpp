@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -364,6 +365,13 @@ private slots:
         QTest::newRow("everything filled in") << full;
 
         QTest::newRow("nothing filled in") << PresetForm();
+
+        // Qt's reader drops a U+FEFF that begins a string; the writer escapes it.
+        PresetForm bom;
+        bom.combos[0] = QStringLiteral("\uFEFFElf");
+        bom.combos[16] = QStringLiteral("\uFEFF");
+        bom.accessoriesCustom = QStringLiteral("\uFEFF hat \uFEFF");
+        QTest::newRow("zero-width no-break space first") << bom;
     }
 
     void loadingGivesBackTheSavedForm()
@@ -578,6 +586,25 @@ private slots:
         expected.combos[0] = QStringLiteral("Largest");
         expected.accessories = {QStringLiteral("Belt")};
         QCOMPARE(stateOf(window), stateAfterLoading(expected));
+    }
+
+    // The reader takes what the file holds, not what its size said when it
+    // was checked: a file of Linux's /proc reports a size of 0 and holds more.
+    void readingAFileThatHoldsMoreThanItsSizeSaid()
+    {
+#ifdef Q_OS_LINUX
+        const QString path = QStringLiteral("/proc/self/cmdline");
+        QCOMPARE(QFileInfo(path).size(), 0);
+        const QByteArray expected = contentOf(path);  // this test's command line
+        QVERIFY(expected.size() > 1);
+
+        const PresetFileContent content = ReadPresetFile(path);
+        QCOMPARE(content.error, QString());
+        QVERIFY(content.bytes);
+        QCOMPARE(*content.bytes, expected);
+#else
+        QSKIP("needs a file that reports a size smaller than its content");
+#endif
     }
 
     void loadingMatchesAccessoryNamesLoosely_data()

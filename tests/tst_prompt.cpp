@@ -351,6 +351,37 @@ private slots:
         QCOMPARE(jsonObject().value("accessories").toString(), QStringLiteral("lamp"));
     }
 
+    // Characters that do not come back as they are stand escaped in the
+    // JSON: a text area breaks its text at the line and paragraph separators
+    // and at the two characters Qt's text documents take as frame marks, and
+    // Qt's reader drops a U+FEFF that begins a string. Each member keeps its
+    // line, and the JSON area reads back the value as typed.
+    void charactersThatDoNotComeBackStayEscaped_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");  // between the quotation marks
+
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("one\u2028two\u2029three") << QStringLiteral("one\\u2028two\\u2029three");
+        QTest::newRow("frame marks")
+            << QStringLiteral("\ufdd0four\ufdd1") << QStringLiteral("\\ufdd0four\\ufdd1");
+        QTest::newRow("zero-width no-break space first")
+            << QStringLiteral("\ufeffElf\ufeff") << QStringLiteral("\\ufeffElf\\ufeff");
+    }
+
+    void charactersThatDoNotComeBackStayEscaped()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        window->cmbFace()->setEditText(value);
+        generate();
+
+        const QStringList jsonLines = jsonShown().split('\n');
+        QCOMPARE(jsonLines.size(), 22);
+        QCOMPARE(jsonLines[7], q("  'face': '") + written + q("',"));
+        QCOMPARE(jsonObject().value("face").toString(), value);
+    }
+
     void generateTwiceShowsTheSameTexts()
     {
         window->cmbStyle()->setEditText(QStringLiteral("Watercolor"));
