@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <vector>
@@ -30,6 +31,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether the lock file of display `number` names a running process.
+bool displayInUse(int number)
+{
+    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+    long owner = 0;
+    return lock >> owner && owner > 0 && (kill(pid_t(owner), 0) == 0 || errno != ESRCH);
+}
+
 // A private Xvfb display, without a window manager, for the whole run.
 class Display
 {
@@ -38,7 +47,7 @@ public:
     {
         for (int attempt = 0; attempt < 20 && !m_display; ++attempt) {
             const int number = 200 + int((getpid() + 53 * attempt) % 700);
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            if (displayInUse(number))
                 continue;
             m_name = ":" + std::to_string(number);
             m_server = fork();
@@ -68,7 +77,8 @@ public:
         if (m_display)
             XCloseDisplay(m_display);
         if (m_server > 0) {
-            kill(m_server, SIGKILL);
+            // Asked, so that Xvfb takes its lock file and socket with it.
+            kill(m_server, SIGTERM);
             waitpid(m_server, nullptr, 0);
         }
         std::error_code ignored;

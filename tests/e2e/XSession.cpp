@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <cerrno>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -51,16 +52,30 @@ QImage fromXwd(const QByteArray& data)
     return image;
 }
 
+// Whether the lock file of display `number` names a running process.
+bool displayInUse(int number)
+{
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    if (!lock.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t owner = pid_t(lock.readAll().trimmed().toLong());
+    return owner > 0 && (kill(owner, 0) == 0 || errno != ESRCH);
+}
+
 } // namespace
 
 XSession::XSession() = default;
 
 XSession::~XSession()
 {
+    // Asked first, so that Xvfb takes its lock file and socket with it.
     for (auto* process : {m_program.get(), m_windowManager.get(), m_xvfb.get()}) {
         if (process && process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(3000);
+            process->terminate();
+            if (!process->waitForFinished(3000)) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
         }
     }
 }
@@ -93,10 +108,11 @@ QProcessEnvironment XSession::environment() const
 
 bool XSession::start(QString* reason)
 {
-    // A display number of our own: free of a lock file, tried in turn.
+    // A display number of our own: one whose lock file is missing or left by
+    // a server that is gone (Xvfb then takes it over), tried in turn.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const int number = 200 + int((getpid() + attempt * 37) % 700);
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+        if (displayInUse(number))
             continue;
         m_display = QStringLiteral(":%1").arg(number);
         m_xvfb = startChild(QStringLiteral("Xvfb"),

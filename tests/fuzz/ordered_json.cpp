@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QSet>
 
 #include <cstddef>
 #include <cstdint>
@@ -186,6 +187,25 @@ QJsonValue expected(const Node& node)
     return array;
 }
 
+// Whether an object anywhere in the tree names one key twice. Qt's reader
+// does not always keep the last of two members with a key beyond U+FFFF, so
+// such a tree is checked token by token only (the program writes no
+// repeated keys).
+bool hasRepeatedKeys(const Node& node)
+{
+    QSet<QString> keys;
+    for (const QString& key : node.keys) {
+        if (keys.contains(key))
+            return true;
+        keys.insert(key);
+    }
+    for (const Node& value : node.values) {
+        if (hasRepeatedKeys(value))
+            return true;
+    }
+    return false;
+}
+
 // Equal values. Objects are compared member by member: Qt keeps an object's
 // members sorted, but a parsed object sorts keys beyond U+FFFF apart from
 // keys in U+E000..U+FFFF in another order than one built by insert(), and
@@ -328,7 +348,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QJsonDocument parsed = QJsonDocument::fromJson(compact.toUtf8(), &error);
     FUZZ_CHECK(error.error == QJsonParseError::NoError,
                QStringLiteral("%1 at offset %2 of %3").arg(error.errorString()).arg(error.offset).arg(escaped(compact)));
-    FUZZ_CHECK(same(parsed.object(), expected(root)), escaped(compact));
+    if (!hasRepeatedKeys(root))
+        FUZZ_CHECK(same(parsed.object(), expected(root)), escaped(compact));
 
     Reader reader(compact);
     reader.expectNode(root);
