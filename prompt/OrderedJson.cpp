@@ -66,8 +66,12 @@ void OrderedJson::writeQuoted(QByteArray& out, const QString& text)
             {"\xEF\xB7\x90", "\\ufdd0"}, {"\xEF\xB7\x91", "\\ufdd1"},
             {"\xEF\xBB\xBF", "\\ufeff"},
         };
-        for (const auto& character : unsafe)
-            json.replace(character.raw, character.escape);
+        // All five begin with the byte E2 or EF in UTF-8.
+        if (std::any_of(json.cbegin(), json.cend(),
+                        [](char c) { return uchar(c) == 0xE2 || uchar(c) == 0xEF; })) {
+            for (const auto& character : unsafe)
+                json.replace(character.raw, character.escape);
+        }
         out.append(json.constData() + 2, json.size() - 4);
         from += length;
     }
