@@ -3,11 +3,12 @@
 #include "about/AboutTexts.h"
 #include "about/DonatePayPal.h"
 #include "about/Maker.h"
-#include "app/WindowPlacement.h"
 #include "about/winLicense.h"
 #include "app/App.h"
 #include "app/Appearance.h"
+#include "app/Controls.h"
 #include "app/DesktopSeams.h"
+#include "app/WindowPlacement.h"
 #include "app/LineEnding.h"
 
 #include <QApplication>
@@ -38,13 +39,10 @@ QFont systemFont(int pointSize, bool bold = false)
 QLabel* addLabel(QWidget* window, const char* name, const QRect& box, int pointSize,
                  const QString& text)
 {
-    auto* label = new QLabel(window);
+    QLabel* label = MakeCaption(window, text);
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setGeometry(box);
     label->setFont(systemFont(pointSize));
-    label->setText(text);
     return label;
 }
 

@@ -100,39 +100,47 @@ private:
     QString m_path;
 };
 
-// A form whose preset file is about `bytes` bytes long (ASCII text).
-void fillFormForPreset(winMain* window, qsizetype bytes)
+// The form filled so that its preset file is about `bytes` bytes long
+// (ASCII text), and the file dialogs answering with one file; both undone at
+// the end.
+class PresetBench
 {
-    fillForm(window, bytes / 19);
-}
+public:
+    explicit PresetBench(qsizetype bytes)
+        : m_seams(m_folder.filePath(QStringLiteral("bench.vlm")))
+        , m_window(winMain::instance())
+    {
+        Desktop::setSeams(&m_seams);
+        fillForm(m_window, bytes / 19);
+    }
+    ~PresetBench()
+    {
+        Desktop::setSeams(nullptr);
+        m_window->ClearForm();
+    }
+    winMain* window() const { return m_window; }
+
+private:
+    QTemporaryDir m_folder;
+    FixedFile m_seams;
+    winMain* m_window;
+};
 
 void BM_SavePreset(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    FixedFile seams(folder.filePath(QStringLiteral("bench.vlm")));
-    Desktop::setSeams(&seams);
-    winMain* window = winMain::instance();
-    fillFormForPreset(window, state.range(0));
+    const PresetBench bench(state.range(0));
     for (auto _ : state)
-        window->SavePreset();
-    Desktop::setSeams(nullptr);
-    window->ClearForm();
+        bench.window()->SavePreset();
 }
 BENCHMARK(BM_SavePreset)->Arg(1 << 20)->Arg((16 << 20) - 4096)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPreset(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    FixedFile seams(folder.filePath(QStringLiteral("bench.vlm")));
-    Desktop::setSeams(&seams);
-    winMain* window = winMain::instance();
-    fillFormForPreset(window, state.range(0));
-    window->SavePreset();
-    window->ClearForm();
+    const PresetBench bench(state.range(0));
+    bench.window()->SavePreset();
+    bench.window()->ClearForm();
     for (auto _ : state)
-        window->LoadPreset();
-    Desktop::setSeams(nullptr);
-    window->ClearForm();
+        bench.window()->LoadPreset();
 }
 BENCHMARK(BM_LoadPreset)->Arg(1 << 20)->Arg((16 << 20) - 4096)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "form/FormLayout.h"
 
 #include "app/Appearance.h"
+#include "app/Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,12 +100,7 @@ QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
     switch (row.kind) {
     case Kind::Heading:
     case Kind::Label: {
-        auto* label = new QLabel(form);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        label->setWordWrap(false);
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
-        return label;
+        return MakeCaption(form, text);
     }
     case Kind::ComboBox: {
         auto* combo = new QComboBox(form);
@@ -126,10 +122,7 @@ QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
         return field;
     }
     case Kind::PushButton: {
-        auto* button = new QPushButton(text, form);
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
+        return MakePlainButton(form, text);
     }
     }
     return nullptr;

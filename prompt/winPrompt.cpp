@@ -1,6 +1,7 @@
 #include "prompt/winPrompt.h"
 
 #include "app/Appearance.h"
+#include "app/Controls.h"
 #include "app/WindowPlacement.h"
 #include "prompt/SpellCheck.h"
 
@@ -62,12 +63,7 @@ QWidget* makeControl(const Row& row, QWidget* window, const QString& accessibleN
     const QString text = QString::fromUtf8(row.text);
     switch (row.kind) {
     case Kind::Label: {
-        auto* label = new QLabel(window);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        label->setWordWrap(false);
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
-        return label;
+        return MakeCaption(window, text);
     }
     case Kind::TextArea: {
         auto* area = new QPlainTextEdit(window);
@@ -82,10 +78,7 @@ QWidget* makeControl(const Row& row, QWidget* window, const QString& accessibleN
         return area;
     }
     case Kind::PushButton: {
-        auto* button = new QPushButton(text, window);
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
+        return MakePlainButton(window, text);
     }
     }
     return nullptr;
