@@ -7,7 +7,7 @@
 #include "app/FileTypeGroup1.h"
 #include "app/StartUp.h"
 #include "form/winMain.h"
-#include "prompt/OrderedJson.h"
+#include "json/OrderedJson.h"
 #include "prompt/winPrompt.h"
 
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 
 #include "form/winMain.h"
 
+#include "prompt/PromptComposition.h"
 #include "prompt/winPrompt.h"
 
 #include <QCheckBox>
@@ -133,7 +134,7 @@ void winMain::SetComboValue(QComboBox* combo, const QJsonValue& value)
 
 QString winMain::JoinStrings(const QStringList& items, const QString& separator)
 {
-    return items.join(separator);
+    return Prompt::JoinStrings(items, separator);
 }
 
 QList<QComboBox*> winMain::ComboControls() const

@@ -1,6 +1,6 @@
 #include "presets/PresetDocument.h"
 
-#include "prompt/OrderedJson.h"
+#include "json/OrderedJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,6 +3,7 @@
 
 #include "app/LineEnding.h"
 #include "form/winMain.h"
+#include "prompt/PrettyJSON.h"
 #include "prompt/PromptComposition.h"
 #include "prompt/winPrompt.h"
 
@@ -33,11 +34,21 @@ void winMain::GeneratePrompt()
     values.negative = ComboOrDefault(cmbNegative(), Default);
 
     const QString prompt = Prompt::Text(values, LineEnding);
-    const QString json = PrettyJSON(Prompt::Document(values).toCompact());
+    const QString json = Prompt::PrettyJSON(Prompt::Document(values).toCompact());
     winPrompt::instance()->DisplayPrompt(prompt, json);
 }
 
 void winMain::btnGenerate_Pressed()
 {
     GeneratePrompt();
+}
+
+QString winMain::PrettyJSON(const QString& json)
+{
+    return Prompt::PrettyJSON(json);
+}
+
+QString winMain::RepeatSpace(qint64 count)
+{
+    return Prompt::RepeatSpace(count);
 }

@@ -1,16 +1,14 @@
-// The JSON re-indenter: one pass over the characters of a compact JSON text,
-// one member or element per line, two blanks of indent per level.
-//
-// It is no parser: it decides what each character gives from that character
-// and three flags alone, never refuses a text and re-lays anything, JSON or
-// not, by the same rules.
+#include "prompt/PrettyJSON.h"
 
 #include "app/LineEnding.h"
-#include "form/winMain.h"
 
 #include <algorithm>
 
-QString winMain::PrettyJSON(const QString& json)
+namespace Prompt {
+
+// What each character gives is decided from that character and three flags
+// alone.
+QString PrettyJSON(const QString& json)
 {
     if (json.trimmed().isEmpty())
         return QString();
@@ -18,15 +16,13 @@ QString winMain::PrettyJSON(const QString& json)
     bool insideString = false;
     bool escaped = false;
     qint64 level = 0;
-    // The pieces go straight into the result, in order: the same text as
-    // joining them at the end, without a list as long as the input.
-    QString pieces;
-    pieces.reserve(json.size() + json.size() / 2);
+    QString result;
+    result.reserve(json.size() + json.size() / 2);
 
     // Copies c as it stands; inside a string a backslash escapes the next
     // character, whatever it is.
     const auto ordinary = [&](QChar c) {
-        pieces += c;
+        result += c;
         if (escaped)
             escaped = false;
         else
@@ -45,25 +41,25 @@ QString winMain::PrettyJSON(const QString& json)
         switch (c.unicode()) {
         case '{':
         case '[':
-            pieces += c;
-            pieces += LineEnding;
-            pieces += RepeatSpace(2 * level + 2);
+            result += c;
+            result += LineEnding;
+            result += RepeatSpace(2 * level + 2);
             ++level;
             break;
         case '}':
         case ']':
             level = std::max<qint64>(0, level - 1);
-            pieces += LineEnding;
-            pieces += RepeatSpace(2 * level);
-            pieces += c;
+            result += LineEnding;
+            result += RepeatSpace(2 * level);
+            result += c;
             break;
         case ',':
-            pieces += c;
-            pieces += LineEnding;
-            pieces += RepeatSpace(2 * level);
+            result += c;
+            result += LineEnding;
+            result += RepeatSpace(2 * level);
             break;
         case ':':
-            pieces += QLatin1String(": ");
+            result += QLatin1String(": ");
             break;
         case ' ':
         case '\t':
@@ -73,12 +69,14 @@ QString winMain::PrettyJSON(const QString& json)
             break;
         }
     }
-    return pieces;
+    return result;
 }
 
-QString winMain::RepeatSpace(qint64 count)
+QString RepeatSpace(qint64 count)
 {
     if (count <= 0)
         return QString();
     return QString(qsizetype(count), QLatin1Char(' '));
 }
+
+} // namespace Prompt

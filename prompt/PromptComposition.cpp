@@ -1,7 +1,5 @@
 #include "prompt/PromptComposition.h"
 
-#include "form/winMain.h"
-
 namespace Prompt {
 namespace {
 
@@ -69,6 +67,11 @@ QStringList Lines(const FormValues& values)
     };
 }
 
+QString JoinStrings(const QStringList& items, const QString& separator)
+{
+    return items.join(separator);
+}
+
 bool WantsClosingParagraph(const QString& rawStyle)
 {
     return rawStyle.trimmed().toLower().contains(QLatin1String("pvc"));
@@ -76,7 +79,7 @@ bool WantsClosingParagraph(const QString& rawStyle)
 
 QString Text(const FormValues& values, const QString& lineEnding)
 {
-    QString text = winMain::JoinStrings(Lines(values), lineEnding);
+    QString text = JoinStrings(Lines(values), lineEnding);
     if (WantsClosingParagraph(values.rawStyle))
         text += lineEnding + lineEnding + ClosingParagraph;
     return text.trimmed();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompt/OrderedJson.h"
+#include "json/OrderedJson.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +39,10 @@ struct FormValues
 // Added after an empty line when the typed style mentions PVC.
 inline const QString ClosingParagraph = QStringLiteral(
     "Reinforces the look of a hard, manufactured plastic toy with sharp edges and stylized details.");
+
+// The items with the separator between each two: "" for no items, and empty
+// items joined like any other.
+QString JoinStrings(const QStringList& items, const QString& separator);
 
 // The first line: style and race, then each of gender, age, profession and
 // accessories that is not empty.

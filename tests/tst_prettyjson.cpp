@@ -1,13 +1,13 @@
 // The JSON re-indenter: compact JSON text in, one member or element per line
 // out, whatever the text holds.
 
-#include "TestMain.h"
 #include "app/LineEnding.h"
-#include "form/winMain.h"
+#include "prompt/PrettyJSON.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 namespace {
 
@@ -79,7 +79,7 @@ private slots:
     {
         QFETCH(QString, input);
         QFETCH(QStringList, lines);
-        QCOMPARE(winMain::PrettyJSON(input), lines.join(LineEnding));
+        QCOMPARE(Prompt::PrettyJSON(input), lines.join(LineEnding));
     }
 
     // Whatever a string holds, the indented text parses back to the same
@@ -96,7 +96,7 @@ private slots:
             {"nested", inner},
         };
         const QString compact = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
-        const QString indented = winMain::PrettyJSON(compact);
+        const QString indented = Prompt::PrettyJSON(compact);
 
         QJsonParseError error;
         const QJsonDocument parsed = QJsonDocument::fromJson(indented.toUtf8(), &error);
@@ -121,9 +121,9 @@ private slots:
     {
         QFETCH(qint64, count);
         QFETCH(QString, expected);
-        QCOMPARE(winMain::RepeatSpace(count), expected);
+        QCOMPARE(Prompt::RepeatSpace(count), expected);
     }
 };
 
-VELK_TEST_MAIN(PrettyJsonTest)
+QTEST_GUILESS_MAIN(PrettyJsonTest)
 #include "tst_prettyjson.moc"

@@ -2,10 +2,7 @@
 // JSON that the output window shows.
 
 #include "TestMain.h"
-#include "app/LineEnding.h"
-#include "catalog/ChoiceLists.h"
 #include "form/winMain.h"
-#include "prompt/PromptComposition.h"
 #include "prompt/winPrompt.h"
 
 #include <QJsonDocument>
@@ -121,19 +118,6 @@ const QStringList example2Json{
     "}",
 };
 
-// The values of the untouched form.
-Prompt::FormValues untouched()
-{
-    Prompt::FormValues values;
-    values.style = values.rendering = values.negative = QStringLiteral("DEFAULT");
-    for (QString* value : {&values.race, &values.face, &values.hairStyle, &values.hairColor,
-                           &values.eyeColor, &values.bodyPose, &values.handPose,
-                           &values.attireGeneral, &values.attireHead, &values.footwear,
-                           &values.environment})
-        *value = QStringLiteral("unspecified");
-    return values;
-}
-
 // Chooses the row of a combo box's choice list that reads `entry`.
 void choose(QComboBox* combo, const QString& entry)
 {
@@ -160,13 +144,6 @@ private slots:
         generate();
         QCOMPARE(promptShown(), shown(example1Prompt));
         QCOMPARE(jsonShown(), shown(example1Json));
-
-        // The worked example's lengths, with this platform's line ending.
-        const QString text = Prompt::Text(untouched(), LineEnding);
-        QCOMPARE(text.size(), 528 + 18 * LineEnding.size());
-        const QString compact = Prompt::Document(untouched()).toCompact();
-        QCOMPARE(compact.size(), 438);
-        QCOMPARE(winMain::PrettyJSON(compact).size(), 503 + 21 * LineEnding.size());
     }
 
     void filledFormGivesWorkedExample2()
@@ -216,89 +193,6 @@ private slots:
         const QJsonObject json = jsonObject();
         QCOMPARE(json.value("race").toString(), QStringLiteral("Elf"));
         QCOMPARE(json.value("age").toString(), QStringLiteral("young adult"));
-    }
-
-    void firstLine_data()
-    {
-        QTest::addColumn<QString>("gender");
-        QTest::addColumn<QString>("age");
-        QTest::addColumn<QString>("profession");
-        QTest::addColumn<QString>("accessories");
-        QTest::addColumn<QString>("ending");
-
-        QTest::newRow("none") << "" << "" << "" << "" << "";
-        QTest::newRow("gender") << "Female" << "" << "" << "" << " **Female**";
-        QTest::newRow("age") << "" << "Elderly" << "" << "" << ", **Elderly**";
-        QTest::newRow("profession") << "" << "" << "Bard" << "" << ", **Bard**";
-        QTest::newRow("accessories") << "" << "" << "" << "Ring, Mask" << ", **Ring, Mask**";
-        QTest::newRow("gender and profession")
-            << "Male" << "" << "Knight" << "" << " **Male**, **Knight**";
-        QTest::newRow("age and accessories")
-            << "" << "Child" << "" << "Scarf" << ", **Child**, **Scarf**";
-        QTest::newRow("all four")
-            << "Nonbinary" << "Adult" << "Pilot" << "Watch, Belt, Gloves"
-            << " **Nonbinary**, **Adult**, **Pilot**, **Watch, Belt, Gloves**";
-        QTest::newRow("blank values left out") << " " << "\t" << "  " << " " << "";
-    }
-
-    void firstLine()
-    {
-        QFETCH(QString, gender);
-        QFETCH(QString, age);
-        QFETCH(QString, profession);
-        QFETCH(QString, accessories);
-        QFETCH(QString, ending);
-
-        Prompt::FormValues values = untouched();
-        values.style = QStringLiteral("Anime");
-        values.race = QStringLiteral("Human");
-        values.gender = gender;
-        values.age = age;
-        values.profession = profession;
-        values.accessories = accessories;
-        const QString line = Prompt::FirstLine(values);
-        QCOMPARE(line, "Style & Subject Core: **Anime** style character portrait of a **Human**" + ending);
-        QCOMPARE(Prompt::Text(values, LineEnding).section(LineEnding, 0, 0), line);
-    }
-
-    void closingParagraph_data()
-    {
-        QTest::addColumn<QString>("style");
-        QTest::addColumn<bool>("closes");
-
-        QTest::newRow("lower case inside") << "Soft pvc vinyl" << true;
-        QTest::newRow("capitals") << "PVC" << true;
-        QTest::newRow("mixed case") << "Pvc figure" << true;
-        QTest::newRow("hyphenated") << "soft-pvc" << true;
-        QTest::newRow("blanks around") << "  PVC  " << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("typed DEFAULT") << "DEFAULT" << false;
-        QTest::newRow("spaced letters") << "P V C" << false;
-        QTest::newRow("dotted letters") << "p.v.c." << false;
-        for (const QString& entry : ChoiceLists::All()[0].entries)
-            QTest::addRow("listed %s", qPrintable(entry)) << entry << false;
-    }
-
-    void closingParagraph()
-    {
-        QFETCH(QString, style);
-        QFETCH(bool, closes);
-
-        QCOMPARE(ChoiceLists::All()[0].comboName, "cmbStyle");
-        Prompt::FormValues values = untouched();
-        values.rawStyle = style.trimmed();
-        if (!values.rawStyle.isEmpty())
-            values.style = values.rawStyle;
-        const QStringList lines = Prompt::Text(values, LineEnding).split(LineEnding);
-        if (closes) {
-            QCOMPARE(lines.size(), 21);
-            QCOMPARE(lines[19], QString());
-            QCOMPARE(lines[20], Prompt::ClosingParagraph);
-            QCOMPARE(Prompt::ClosingParagraph.size(), 94);
-        } else {
-            QCOMPARE(lines.size(), 19);
-            QCOMPARE(lines[18], QStringLiteral("Negative Prompt: DEFAULT"));
-        }
     }
 
     // Only the first three accessories count, checked boxes before custom

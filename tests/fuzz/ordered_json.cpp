@@ -22,7 +22,7 @@
 // decoder does).
 
 #include "FuzzCheck.h"
-#include "prompt/OrderedJson.h"
+#include "json/OrderedJson.h"
 
 #include <QHash>
 #include <QJsonArray>

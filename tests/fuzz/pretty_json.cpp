@@ -6,7 +6,7 @@
 // compact text parses to the same value.
 
 #include "FuzzCheck.h"
-#include "form/winMain.h"
+#include "prompt/PrettyJSON.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = QString::fromUtf8(bytes);
-    const QString indented = winMain::PrettyJSON(text);
+    const QString indented = Prompt::PrettyJSON(text);
     FUZZ_CHECK(indented.isEmpty() == text.trimmed().isEmpty(), indented);
 
     QJsonParseError error;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QJsonDocument written = QJsonDocument::fromJson(compact, &error);
     FUZZ_CHECK(error.error == QJsonParseError::NoError, QString::fromUtf8(compact));
 
-    const QString relaid = winMain::PrettyJSON(QString::fromUtf8(compact));
+    const QString relaid = Prompt::PrettyJSON(QString::fromUtf8(compact));
     const QJsonDocument reread = QJsonDocument::fromJson(relaid.toUtf8(), &error);
     FUZZ_CHECK(error.error == QJsonParseError::NoError,
                QStringLiteral("%1 at offset %2 of\n%3").arg(error.errorString()).arg(error.offset).arg(relaid));

@@ -1,4 +1,4 @@
-#include "prompt/OrderedJson.h"
+#include "json/OrderedJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
