@@ -1,10 +1,8 @@
-#include "catalog/ChoiceLists.h"
+#include "catalog/Fields.h"
 #include "form/winMain.h"
-
-#include <QComboBox>
 
 void winMain::PopulateComboOptions()
 {
-    for (const ChoiceLists::ChoiceList& list : ChoiceLists::All())
-        AddComboOptions(findChild<QComboBox*>(QLatin1String(list.comboName)), &list.entries);
+    for (const Fields::Field& field : Fields::All())
+        AddComboOptions(FieldCombo(field), &field.choices);
 }

@@ -139,12 +139,23 @@ QString winMain::JoinStrings(const QStringList& items, const QString& separator)
 
 QList<QComboBox*> winMain::ComboControls() const
 {
-    return {
-        cmbStyle(), cmbRace(), cmbGender(), cmbAge(), cmbProfession(), cmbFace(),
-        cmbHairStyle(), cmbHairColor(), cmbEyeColor(), cmbBodyPose(), cmbHandPose(),
-        cmbAttireGeneral(), cmbAttireHead(), cmbFootwear(), cmbEnvironment(), cmbRendering(),
-        cmbNegative(),
-    };
+    QList<QComboBox*> combos;
+    for (const Fields::Field& field : Fields::All())
+        combos.append(FieldCombo(field));
+    return combos;
+}
+
+QComboBox* winMain::FieldCombo(const Fields::Field& field) const
+{
+    return control<QComboBox>(field.comboName);
+}
+
+Fields::Texts winMain::ComboValues() const
+{
+    Fields::Texts values;
+    for (const Fields::Field& field : Fields::All())
+        values[field.index()] = ComboText(FieldCombo(field));
+    return values;
 }
 
 void winMain::ClearForm()

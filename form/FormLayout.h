@@ -17,7 +17,8 @@ struct Row
 {
     const char* name;
     Kind kind;
-    const char* text;   // caption of a label, check box or button; "" otherwise
+    const char* text;   // caption of a label (a field's from the field table),
+                        // check box or button; "" otherwise
     QRect box;          // left, top, width, height in the content area
     Font font;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalog/Fields.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -130,6 +132,9 @@ public:
     void SetComboValue(QComboBox* combo, const QJsonValue& value);
     static QString JoinStrings(const QStringList& items, const QString& separator);
     QList<QComboBox*> ComboControls() const;
+    // The combo box of a field of the table, and the combo values of all.
+    QComboBox* FieldCombo(const Fields::Field& field) const;
+    Fields::Texts ComboValues() const;
     void ClearForm();
     void CopyToClipboard(const QString& text);
 

@@ -58,9 +58,7 @@ std::optional<QString> guarded(Action action)
 PresetForm presetFormOf(const winMain& window)
 {
     PresetForm form;
-    const QList<QComboBox*> combos = window.ComboControls();
-    for (int i = 0; i < PresetComboCount; ++i)
-        form.combos[i] = window.ComboText(combos[i]);
+    form.combos = window.ComboValues();
     if (const QLineEdit* custom = window.txtAccessoriesCustom())
         form.accessoriesCustom = custom->text();
     form.accessories = window.AccessoryNamesSelected();
@@ -69,9 +67,8 @@ PresetForm presetFormOf(const winMain& window)
 
 void applyPresetForm(winMain& window, const PresetForm& form)
 {
-    const QList<QComboBox*> combos = window.ComboControls();
-    for (int i = 0; i < PresetComboCount; ++i)
-        window.SetComboValue(combos[i], QJsonValue(form.combos[i]));
+    for (const Fields::Field& field : Fields::All())
+        window.SetComboValue(window.FieldCombo(field), QJsonValue(form.combos[field.index()]));
     if (QLineEdit* custom = window.txtAccessoriesCustom())
         custom->setText(form.accessoriesCustom);
     window.ApplyAccessoriesFrom(&form.accessories);

@@ -89,21 +89,11 @@ std::optional<QString> lonelyValueKind(const QByteArray& body)
 
 } // namespace
 
-const std::array<const char*, PresetComboCount>& PresetComboMembers()
-{
-    static const std::array<const char*, PresetComboCount> names = {
-        "style", "race", "gender", "age", "profession", "face", "hairStyle", "hairColor",
-        "eyeColor", "bodyPose", "handPose", "attireGeneral", "attireHead", "footwear",
-        "environment", "rendering", "negative",
-    };
-    return names;
-}
-
 QByteArray PresetDocument(const PresetForm& form)
 {
     OrderedJson document = OrderedJson::Object();
-    for (int i = 0; i < PresetComboCount; ++i)
-        document.set(QLatin1String(PresetComboMembers()[i]), OrderedJson::String(form.combos[i]));
+    for (const Fields::Field& field : Fields::All())
+        document.set(QLatin1String(field.presetMember), OrderedJson::String(form.combos[field.index()]));
     document.set(CustomMember, OrderedJson::String(form.accessoriesCustom));
     OrderedJson names = OrderedJson::Array();
     for (const QString& name : form.accessories)
@@ -150,8 +140,8 @@ PresetReading ReadPresetDocument(const QByteArray& bytes)
         into = *text;
         return std::nullopt;
     };
-    for (int i = 0; i < PresetComboCount; ++i) {
-        if (auto problem = readText(QLatin1String(PresetComboMembers()[i]), form.combos[i]))
+    for (const Fields::Field& field : Fields::All()) {
+        if (auto problem = readText(QLatin1String(field.presetMember), form.combos[field.index()]))
             return refused(*problem);
     }
     if (auto problem = readText(CustomMember, form.accessoriesCustom))

@@ -1,117 +1,150 @@
 #include "prompt/PromptComposition.h"
 
+#include "app/LineEnding.h"
+#include "prompt/PrettyJSON.h"
+
+#include <utility>
+
 namespace Prompt {
 namespace {
 
+using Fields::Field;
+using Line = Fields::PromptPlace::Line;
+
+const QString Default = QStringLiteral("DEFAULT");
 const QString Unspecified = QStringLiteral("unspecified");
 
-QString bold(const QString& value)
+// The accessories value closes the first line as a piece of its own, and
+// follows the first line's members in the JSON.
+const Fields::PromptPlace AccessoriesPiece{Line::First, ", **", "**"};
+const QString AccessoriesMember = QStringLiteral("accessories");
+
+// A field's value as the prompt text has it: trimmed, or its fallback when
+// that is empty ("" for a value that is left out).
+QString valueOf(const Field& field, const FormValues& values)
 {
-    return QLatin1String("**") + value + QLatin1String("**");
+    const QString value = values.combos[field.index()].trimmed();
+    if (!value.isEmpty())
+        return value;
+    switch (field.fallback) {
+    case Fields::Fallback::Default:
+        return Default;
+    case Fields::Fallback::Unspecified:
+        return Unspecified;
+    case Fields::Fallback::LeftOut:
+        break;
+    }
+    return QString();
 }
 
+// A value as the JSON has it: never empty.
 QString orUnspecified(const QString& value)
 {
-    const QString trimmed = value.trimmed();
-    return trimmed.isEmpty() ? Unspecified : trimmed;
+    return value.isEmpty() ? Unspecified : value;
+}
+
+QString placed(const Fields::PromptPlace& place, const QString& value)
+{
+    return QLatin1String(place.before) + value + QLatin1String(place.after);
+}
+
+// True when the style as typed, without its fallback, mentions PVC.
+bool wantsClosingParagraph(const FormValues& values)
+{
+    static const qsizetype style = Fields::Named("cmbStyle").index();
+    return values.combos[style].trimmed().toLower().contains(QLatin1String("pvc"));
 }
 
 } // namespace
-
-QString FirstLine(const FormValues& values)
-{
-    QString line = QLatin1String("Style & Subject Core: ") + bold(values.style)
-        + QLatin1String(" style character portrait of a ") + bold(values.race);
-
-    // Each piece keeps its own separator, whatever was left out before it.
-    const struct
-    {
-        const char* separator;
-        const QString& value;
-    } pieces[] = {
-        {" ", values.gender},
-        {", ", values.age},
-        {", ", values.profession},
-        {", ", values.accessories},
-    };
-    for (const auto& piece : pieces) {
-        const QString value = piece.value.trimmed();
-        if (!value.isEmpty())
-            line += QLatin1String(piece.separator) + bold(value);
-    }
-    return line;
-}
-
-QStringList Lines(const FormValues& values)
-{
-    return {
-        FirstLine(values),
-        QString(),
-        QLatin1String("Face expression: ") + bold(values.face),
-        QLatin1String("Hair style: ") + bold(values.hairStyle) + QLatin1String(" style"),
-        QLatin1String("Hair color: highly detailed ") + bold(values.hairColor) + QLatin1String(" hair"),
-        QLatin1String("Eye color: beautiful expressive ") + bold(values.eyeColor) + QLatin1String(" eyes."),
-        QString(),
-        QLatin1String("Body pose/activity: The character ") + bold(values.bodyPose),
-        QLatin1String("Hand pose/activity: ") + bold(values.handPose),
-        QString(),
-        QLatin1String("Base Outfit: ") + bold(values.attireGeneral),
-        QLatin1String("Head Outfit: ") + bold(values.attireHead),
-        QLatin1String("Feet Outfit: Wearing ") + bold(values.footwear) + QLatin1String(" on the feet"),
-        QString(),
-        QLatin1String("Background/Scene/Environment: ") + bold(values.environment),
-        QString(),
-        QLatin1String("Color & Rendering: ") + values.rendering,
-        QString(),
-        QLatin1String("Negative Prompt: ") + values.negative,
-    };
-}
 
 QString JoinStrings(const QStringList& items, const QString& separator)
 {
     return items.join(separator);
 }
 
-bool WantsClosingParagraph(const QString& rawStyle)
+QString FirstLine(const FormValues& values)
 {
-    return rawStyle.trimmed().toLower().contains(QLatin1String("pvc"));
+    // Each piece keeps its own fixed texts, whatever was left out before it.
+    QString line;
+    for (const Field& field : Fields::All()) {
+        if (field.prompt.line != Line::First)
+            continue;
+        const QString value = valueOf(field, values);
+        if (!value.isEmpty())
+            line += placed(field.prompt, value);
+    }
+    const QString accessories = values.accessories.trimmed();
+    if (!accessories.isEmpty())
+        line += placed(AccessoriesPiece, accessories);
+    return line;
+}
+
+QStringList Lines(const FormValues& values)
+{
+    QStringList lines{FirstLine(values)};
+    for (const Field& field : Fields::All()) {
+        switch (field.prompt.line) {
+        case Line::First:
+            break;
+        case Line::NewGroup:
+            lines.append(QString());
+            [[fallthrough]];
+        case Line::Next:
+            lines.append(placed(field.prompt, valueOf(field, values)));
+            break;
+        }
+    }
+    return lines;
 }
 
 QString Text(const FormValues& values, const QString& lineEnding)
 {
     QString text = JoinStrings(Lines(values), lineEnding);
-    if (WantsClosingParagraph(values.rawStyle))
+    if (wantsClosingParagraph(values))
         text += lineEnding + lineEnding + ClosingParagraph;
     return text.trimmed();
 }
 
 OrderedJson Document(const FormValues& values)
 {
-    using J = OrderedJson;
-    OrderedJson document = J::Object();
-    document.set(QStringLiteral("style"), J::String(values.style))
-        .set(QStringLiteral("race"), J::String(values.race))
-        .set(QStringLiteral("gender"), J::String(orUnspecified(values.gender)))
-        .set(QStringLiteral("age"), J::String(orUnspecified(values.age)))
-        .set(QStringLiteral("profession"), J::String(orUnspecified(values.profession)))
-        .set(QStringLiteral("accessories"), J::String(orUnspecified(values.accessories)))
-        .set(QStringLiteral("face"), J::String(values.face))
-        .set(QStringLiteral("hairStyle"), J::String(values.hairStyle))
-        .set(QStringLiteral("hairColor"), J::String(values.hairColor))
-        .set(QStringLiteral("eyeColor"), J::String(values.eyeColor))
-        .set(QStringLiteral("bodyPose"), J::String(values.bodyPose))
-        .set(QStringLiteral("handPose"), J::String(values.handPose));
+    OrderedJson document = OrderedJson::Object();
+    // The nested object whose members are being set; it goes into the
+    // document when the next member is not one of its own.
+    QString nestedName;
+    OrderedJson nested = OrderedJson::Object();
+    const auto closeNested = [&] {
+        if (!nestedName.isEmpty())
+            document.set(nestedName, std::exchange(nested, OrderedJson::Object()));
+        nestedName.clear();
+    };
+    const auto set = [&](const Field& field) {
+        const QString object = QLatin1String(field.json.object);
+        if (object != nestedName)
+            closeNested();
+        nestedName = object;
+        OrderedJson& into = object.isEmpty() ? document : nested;
+        into.set(QLatin1String(field.json.key),
+                 OrderedJson::String(orUnspecified(valueOf(field, values))));
+    };
 
-    OrderedJson attire = J::Object();
-    attire.set(QStringLiteral("general"), J::String(values.attireGeneral))
-        .set(QStringLiteral("head"), J::String(values.attireHead))
-        .set(QStringLiteral("footwear"), J::String(values.footwear));
-
-    document.set(QStringLiteral("attire"), std::move(attire))
-        .set(QStringLiteral("environment"), J::String(values.environment))
-        .set(QStringLiteral("rendering"), J::String(values.rendering))
-        .set(QStringLiteral("negative"), J::String(values.negative));
+    // In the order in which the prompt text names the values.
+    for (const Field& field : Fields::All()) {
+        if (field.prompt.line == Line::First)
+            set(field);
+    }
+    closeNested();
+    document.set(AccessoriesMember, OrderedJson::String(orUnspecified(values.accessories.trimmed())));
+    for (const Field& field : Fields::All()) {
+        if (field.prompt.line != Line::First)
+            set(field);
+    }
+    closeNested();
     return document;
+}
+
+Output Compose(const FormValues& values)
+{
+    return {Text(values, LineEnding), PrettyJSON(Document(values).toCompact())};
 }
 
 } // namespace Prompt

@@ -2,7 +2,7 @@
 // paragraph and the sizes of the worked example.
 
 #include "app/LineEnding.h"
-#include "catalog/ChoiceLists.h"
+#include "catalog/Fields.h"
 #include "prompt/PrettyJSON.h"
 #include "prompt/PromptComposition.h"
 
@@ -13,14 +13,13 @@ namespace {
 // The values of the untouched form.
 Prompt::FormValues untouched()
 {
-    Prompt::FormValues values;
-    values.style = values.rendering = values.negative = QStringLiteral("DEFAULT");
-    for (QString* value : {&values.race, &values.face, &values.hairStyle, &values.hairColor,
-                           &values.eyeColor, &values.bodyPose, &values.handPose,
-                           &values.attireGeneral, &values.attireHead, &values.footwear,
-                           &values.environment})
-        *value = QStringLiteral("unspecified");
-    return values;
+    return Prompt::FormValues();
+}
+
+// The value of the field whose combo box has that name.
+QString& valueOf(Prompt::FormValues& values, const char* comboName)
+{
+    return values.combos[Fields::Named(comboName).index()];
 }
 
 } // namespace
@@ -72,11 +71,11 @@ private slots:
         QFETCH(QString, ending);
 
         Prompt::FormValues values = untouched();
-        values.style = QStringLiteral("Anime");
-        values.race = QStringLiteral("Human");
-        values.gender = gender;
-        values.age = age;
-        values.profession = profession;
+        valueOf(values, "cmbStyle") = QStringLiteral("Anime");
+        valueOf(values, "cmbRace") = QStringLiteral("Human");
+        valueOf(values, "cmbGender") = gender;
+        valueOf(values, "cmbAge") = age;
+        valueOf(values, "cmbProfession") = profession;
         values.accessories = accessories;
         const QString line = Prompt::FirstLine(values);
         QCOMPARE(line, "Style & Subject Core: **Anime** style character portrait of a **Human**" + ending);
@@ -97,7 +96,7 @@ private slots:
         QTest::newRow("typed DEFAULT") << "DEFAULT" << false;
         QTest::newRow("spaced letters") << "P V C" << false;
         QTest::newRow("dotted letters") << "p.v.c." << false;
-        for (const QString& entry : ChoiceLists::All()[0].entries)
+        for (const QString& entry : Fields::Named("cmbStyle").choices)
             QTest::addRow("listed %s", qPrintable(entry)) << entry << false;
     }
 
@@ -106,11 +105,8 @@ private slots:
         QFETCH(QString, style);
         QFETCH(bool, closes);
 
-        QCOMPARE(ChoiceLists::All()[0].comboName, "cmbStyle");
         Prompt::FormValues values = untouched();
-        values.rawStyle = style.trimmed();
-        if (!values.rawStyle.isEmpty())
-            values.style = values.rawStyle;
+        valueOf(values, "cmbStyle") = style;
         const QStringList lines = Prompt::Text(values, LineEnding).split(LineEnding);
         if (closes) {
             QCOMPARE(lines.size(), 21);

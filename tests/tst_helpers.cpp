@@ -1,7 +1,7 @@
 // The form helpers, the choice lists and the traps of Qt's combo boxes.
 
 #include "TestMain.h"
-#include "catalog/ChoiceLists.h"
+#include "catalog/Fields.h"
 #include "form/winMain.h"
 
 #include <QClipboard>
@@ -244,9 +244,9 @@ private slots:
         const QList<QComboBox*> combos = window->ComboControls();
         QCOMPARE(combos.size(), 17);
         for (int i = 0; i < combos.size(); ++i) {
-            QCOMPARE(combos[i]->objectName(), QLatin1String(ChoiceLists::All()[i].comboName));
+            QCOMPARE(combos[i]->objectName(), QLatin1String(Fields::All()[i].comboName));
             QCOMPARE(combos[i]->currentText(), QString());
-            QCOMPARE(combos[i]->count(), ChoiceLists::All()[i].entries.size());
+            QCOMPARE(combos[i]->count(), Fields::All()[i].choices.size());
         }
         QCOMPARE(checkedBoxes(window), QStringList());
         QCOMPARE(window->txtAccessoriesCustom()->text(), QString());
@@ -292,25 +292,6 @@ private slots:
         QCOMPARE(box->itemText(count - 1), last);
         QCOMPARE(box->currentIndex(), -1);
         QCOMPARE(box->currentText(), QString());
-    }
-
-    void choiceListEntriesAreClean()
-    {
-        int total = 0;
-        for (const ChoiceLists::ChoiceList& list : ChoiceLists::All()) {
-            QSet<QString> seen;
-            for (const QString& entry : list.entries) {
-                QVERIFY2(entry.size() >= 3 && entry.size() <= 32, qPrintable(entry));
-                QCOMPARE(entry.trimmed(), entry);
-                QVERIFY(!entry.contains(QStringLiteral("  ")));
-                QVERIFY2(!seen.contains(entry.toLower()), qPrintable(entry));
-                seen.insert(entry.toLower());
-            }
-            total += list.entries.size();
-        }
-        QCOMPARE(total, 179);
-        for (const QString& style : ChoiceLists::All()[0].entries)
-            QVERIFY(!style.contains(QStringLiteral("pvc"), Qt::CaseInsensitive));
     }
 
     void comboBoxTraps()

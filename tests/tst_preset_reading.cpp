@@ -91,7 +91,7 @@ private slots:
         const PresetReading reading = ReadPresetDocument(bytes);
         QCOMPARE(reading.error, QString());
         QVERIFY(reading.form);
-        for (int i = 0; i < PresetComboCount; ++i)
+        for (int i = 0; i < Fields::Count; ++i)
             QCOMPARE(reading.form->combos[i], expected.combos[i]);
         QCOMPARE(reading.form->accessoriesCustom, expected.accessoriesCustom);
         QCOMPARE(reading.form->accessories, expected.accessories);

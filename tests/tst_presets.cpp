@@ -125,7 +125,7 @@ void fill(winMain* window, const PresetForm& form)
 void fillSomethingElse(winMain* window)
 {
     QStringList texts;
-    for (int i = 0; i < PresetComboCount; ++i)
+    for (int i = 0; i < Fields::Count; ++i)
         texts << QStringLiteral(" before %1 ").arg(i);
     fill(window, texts, QStringLiteral(" custom before "),
          {QStringLiteral("Sunglasses"), QStringLiteral("Belt")});
@@ -390,8 +390,8 @@ private slots:
         const FormState loaded = stateOf(window);
         const FormState expected = stateAfterLoading(form);
         // Compared one by one, so that a long text that differs reads well.
-        for (int i = 0; i < PresetComboCount; ++i) {
-            QVERIFY2(loaded.comboTexts[i] == expected.comboTexts[i], PresetComboMembers()[i]);
+        for (int i = 0; i < Fields::Count; ++i) {
+            QVERIFY2(loaded.comboTexts[i] == expected.comboTexts[i], Fields::All()[i].presetMember);
             QCOMPARE(loaded.rows[i], -1);
         }
         QVERIFY(loaded.custom == expected.custom);
@@ -446,8 +446,8 @@ private slots:
 
         // Every value good but the last: nothing of the file may reach the form.
         QByteArray lastBad = "{";
-        for (const char* member : PresetComboMembers())
-            lastBad += '"' + QByteArray(member) + "\":\"loaded\",";
+        for (const Fields::Field& field : Fields::All())
+            lastBad += '"' + QByteArray(field.presetMember) + "\":\"loaded\",";
         lastBad += R"("accessoriesCustom":"loaded","accessories":["Ring","Mask",7,{}]})";
         file("only the last accessory bad", lastBad,
              "entry 4 of the member \"accessories\" is an object; each entry must be an accessory name");
