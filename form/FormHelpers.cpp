@@ -2,6 +2,7 @@
 
 #include "form/winMain.h"
 
+#include "presets/PresetDocument.h"
 #include "prompt/PromptComposition.h"
 #include "prompt/winPrompt.h"
 
@@ -9,11 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLineEdit>
-
-#include <stdexcept>
 
 namespace {
 
@@ -106,30 +103,15 @@ void winMain::ApplyAccessoriesFrom(const QStringList* names)
     }
 }
 
-void winMain::SetComboValue(QComboBox* combo, const QJsonValue& value)
+PresetResult<void> winMain::SetComboValue(QComboBox* combo, const QJsonValue& value)
 {
     if (!combo)
-        return;
-    QString text;
-    switch (value.type()) {
-    case QJsonValue::String:
-        text = value.toString();
-        break;
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    case QJsonValue::Bool:
-    case QJsonValue::Double: {
-        // The value's own JSON text: 42, 1.5, true.
-        const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        text = QString::fromUtf8(json.mid(1, json.size() - 2));
-        break;
-    }
-    case QJsonValue::Array:
-    case QJsonValue::Object:
-        throw std::invalid_argument("an object or array has no text form");
-    }
-    setTextWithoutRow(combo, text);
+        return {};
+    const PresetResult<QString> text = PresetValueText(value);
+    if (!text)
+        return text.failure();
+    setTextWithoutRow(combo, *text);
+    return {};
 }
 
 QString winMain::JoinStrings(const QStringList& items, const QString& separator)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/Fields.h"
+#include "presets/PresetResult.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -126,10 +127,11 @@ public:
     QString AccessoriesValue() const;
     QStringList AccessoryNamesSelected() const;
     void ApplyAccessoriesFrom(const QStringList* names);
-    // Sets the edit text to the value as text: a string as it stands, null or
-    // undefined as "", a number or true/false as its JSON text. An object or
-    // array has no text form: std::invalid_argument.
-    void SetComboValue(QComboBox* combo, const QJsonValue& value);
+    // Sets the edit text to the value as text (PresetValueText): a string as
+    // it stands, null or undefined as "", a number or true/false as its JSON
+    // text. An object or array has no text form: a failure, and the text
+    // stays as it was.
+    PresetResult<void> SetComboValue(QComboBox* combo, const QJsonValue& value);
     static QString JoinStrings(const QStringList& items, const QString& separator);
     QList<QComboBox*> ComboControls() const;
     // The combo box of a field of the table, and the combo values of all.

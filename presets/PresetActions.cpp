@@ -7,25 +7,14 @@
 #include "app/FileTypeGroup1.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
+#include "presets/PresetResult.h"
 #include "prompt/winPrompt.h"
 
 #include <QJsonValue>
 
 #include <exception>
-#include <optional>
 
 namespace {
-
-// A failure of a preset action, with the reason the message box shows.
-class PresetFailure
-{
-public:
-    explicit PresetFailure(QString reason) : m_reason(std::move(reason)) {}
-    const QString& reason() const { return m_reason; }
-
-private:
-    QString m_reason;
-};
 
 // The dialog request for preset files: the Settings type, in Documents.
 Desktop::FileRequest presetFileRequest(const QString& title)
@@ -38,21 +27,19 @@ Desktop::FileRequest presetFileRequest(const QString& title)
     return request;
 }
 
-// Runs one preset action. Whatever fails inside ends the action and comes
-// back as the message's reason; an error without a text gives "".
+// Runs one preset action. What the libraries throw inside it (running out of
+// memory, say) ends it like a failure of its own, with the error's text as
+// the message; an error without a text gives "".
 template <typename Action>
-std::optional<QString> guarded(Action action)
+PresetResult<void> guarded(Action action)
 {
     try {
-        action();
-    } catch (const PresetFailure& failure) {
-        return failure.reason();
+        return action();
     } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
+        return PresetFailure{QString::fromLocal8Bit(error.what())};
     } catch (...) {
-        return QString();
+        return PresetFailure{QString()};
     }
-    return std::nullopt;
 }
 
 PresetForm presetFormOf(const winMain& window)
@@ -65,13 +52,18 @@ PresetForm presetFormOf(const winMain& window)
     return form;
 }
 
-void applyPresetForm(winMain& window, const PresetForm& form)
+PresetResult<void> applyPresetForm(winMain& window, const PresetForm& form)
 {
-    for (const Fields::Field& field : Fields::All())
-        window.SetComboValue(window.FieldCombo(field), QJsonValue(form.combos[field.index()]));
+    for (const Fields::Field& field : Fields::All()) {
+        const PresetResult<void> set =
+            window.SetComboValue(window.FieldCombo(field), QJsonValue(form.combos[field.index()]));
+        if (!set)
+            return set;
+    }
     if (QLineEdit* custom = window.txtAccessoriesCustom())
         custom->setText(form.accessoriesCustom);
     window.ApplyAccessoriesFrom(&form.accessories);
+    return {};
 }
 
 } // namespace
@@ -87,14 +79,12 @@ void winMain::SavePreset()
     if (path.isEmpty())
         return;
 
-    const std::optional<QString> failure = guarded([&] {
+    const PresetResult<void> saved = guarded([&] {
         // The document is complete before the file is touched.
-        const QByteArray document = PresetDocument(presetFormOf(*this));
-        if (const std::optional<QString> problem = WritePresetFile(path, document))
-            throw PresetFailure(*problem);
+        return WritePresetFile(path, PresetDocument(presetFormOf(*this)));
     });
-    if (failure)
-        Desktop::seams().showMessage(this, QStringLiteral("Unable to save preset: ") + *failure);
+    if (!saved)
+        Desktop::seams().showMessage(this, QStringLiteral("Unable to save preset: ") + saved.message());
 }
 
 void winMain::LoadPreset()
@@ -104,24 +94,26 @@ void winMain::LoadPreset()
     if (path.isEmpty())
         return;
 
-    const std::optional<QString> failure = guarded([&] {
+    const PresetResult<void> loaded = guarded([&]() -> PresetResult<void> {
         // Everything is read and checked before the form changes, so a bad
         // file leaves the form as it was.
-        const PresetFileContent file = ReadPresetFile(path);
-        if (!file.bytes)
-            throw PresetFailure(file.error);
-        const PresetReading reading = ReadPresetDocument(*file.bytes);
-        if (!reading.form)
-            throw PresetFailure(reading.error);
+        const PresetResult<QByteArray> file = ReadPresetFile(path);
+        if (!file)
+            return file.failure();
+        const PresetResult<PresetForm> form = ReadPresetDocument(*file);
+        if (!form)
+            return form.failure();
         // The output window is fetched (or made, hidden) before the form
         // changes, so that a failure there leaves the form as it was; its
         // texts go, as they no longer match the form.
         winPrompt* output = winPrompt::instance();
-        applyPresetForm(*this, *reading.form);
+        if (const PresetResult<void> applied = applyPresetForm(*this, *form); !applied)
+            return applied;
         output->ClearOutputs();
+        return {};
     });
-    if (failure)
-        Desktop::seams().showMessage(this, QStringLiteral("Unable to load preset: ") + *failure);
+    if (!loaded)
+        Desktop::seams().showMessage(this, QStringLiteral("Unable to load preset: ") + loaded.message());
 }
 
 void winMain::btnSavePreset_Pressed()

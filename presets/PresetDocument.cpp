@@ -8,6 +8,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <optional>
+
 namespace {
 
 const QString CustomMember = QStringLiteral("accessoriesCustom");
@@ -35,38 +37,6 @@ QString kindOf(const QJsonValue& value)
     return QStringLiteral("null");
 }
 
-// A number or true/false as its JSON text: 42, 1.5, true.
-QString scalarText(const QJsonValue& value)
-{
-    const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(1, json.size() - 2));
-}
-
-// The text of a member that holds text: missing or null is "", a string
-// stands as it is, a number or true/false gives its JSON text.
-std::optional<QString> textOf(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-    case QJsonValue::Bool:
-        return scalarText(value);
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return QString();
-    case QJsonValue::Object:
-    case QJsonValue::Array:
-        break;
-    }
-    return std::nullopt;
-}
-
-PresetReading refused(const QString& reason)
-{
-    return PresetReading{std::nullopt, reason};
-}
-
 bool isBlank(const QByteArray& bytes)
 {
     for (char c : bytes) {
@@ -89,6 +59,27 @@ std::optional<QString> lonelyValueKind(const QByteArray& body)
 
 } // namespace
 
+PresetResult<QString> PresetValueText(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+    case QJsonValue::Bool: {
+        // The value's own JSON text: 42, 1.5, true.
+        const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(json.mid(1, json.size() - 2));
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QString();
+    case QJsonValue::Object:
+    case QJsonValue::Array:
+        break;
+    }
+    return PresetFailure{QStringLiteral("an object or array has no text form")};
+}
+
 QByteArray PresetDocument(const PresetForm& form)
 {
     OrderedJson document = OrderedJson::Object();
@@ -102,50 +93,53 @@ QByteArray PresetDocument(const PresetForm& form)
     return document.toCompactUtf8();
 }
 
-PresetReading ReadPresetDocument(const QByteArray& bytes)
+PresetResult<PresetForm> ReadPresetDocument(const QByteArray& bytes)
 {
     const QByteArray body = bytes.startsWith(Utf8Mark) ? bytes.mid(Utf8Mark.size()) : bytes;
     if (body.isEmpty())
-        return refused(QStringLiteral("the file is empty"));
+        return PresetFailure{QStringLiteral("the file is empty")};
     if (isBlank(body))
-        return refused(QStringLiteral("the file holds only white space"));
+        return PresetFailure{QStringLiteral("the file holds only white space")};
 
     // The bytes go to the parser as they are: it accepts a byte-order mark
     // and refuses invalid UTF-8 rather than replacing it.
     QJsonParseError error;
     const QJsonDocument parsed = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::IllegalUTF8String) {
-        return refused(QStringLiteral("the file is not valid UTF-8 text (at offset %1)")
-                           .arg(error.offset));
+        return PresetFailure{
+            QStringLiteral("the file is not valid UTF-8 text (at offset %1)").arg(error.offset)};
     }
     if (error.error != QJsonParseError::NoError) {
         if (const std::optional<QString> kind = lonelyValueKind(body))
-            return refused(QStringLiteral("the preset is not a JSON object (it is %1)").arg(*kind));
-        return refused(QStringLiteral("the file is not valid JSON: %1 at offset %2")
-                           .arg(error.errorString())
-                           .arg(error.offset));
+            return PresetFailure{QStringLiteral("the preset is not a JSON object (it is %1)").arg(*kind)};
+        return PresetFailure{QStringLiteral("the file is not valid JSON: %1 at offset %2")
+                                 .arg(error.errorString())
+                                 .arg(error.offset)};
     }
     if (!parsed.isObject())
-        return refused(QStringLiteral("the preset is not a JSON object (it is an array)"));
+        return PresetFailure{QStringLiteral("the preset is not a JSON object (it is an array)")};
 
     const QJsonObject document = parsed.object();
     PresetForm form;
-    const auto readText = [&document](const QString& member, QString& into) -> std::optional<QString> {
+    // A member that holds text: missing or null is "".
+    const auto readText = [&document](const QString& member, QString& into) -> PresetResult<void> {
         const QJsonValue value = document.value(member);
-        const std::optional<QString> text = textOf(value);
+        const PresetResult<QString> text = PresetValueText(value);
         if (!text) {
-            return QStringLiteral("the member \"%1\" is %2; it must be text")
-                .arg(member, kindOf(value));
+            return PresetFailure{
+                QStringLiteral("the member \"%1\" is %2; it must be text").arg(member, kindOf(value))};
         }
         into = *text;
-        return std::nullopt;
+        return {};
     };
     for (const Fields::Field& field : Fields::All()) {
-        if (auto problem = readText(QLatin1String(field.presetMember), form.combos[field.index()]))
-            return refused(*problem);
+        const PresetResult<void> read =
+            readText(QLatin1String(field.presetMember), form.combos[field.index()]);
+        if (!read)
+            return read.failure();
     }
-    if (auto problem = readText(CustomMember, form.accessoriesCustom))
-        return refused(*problem);
+    if (const PresetResult<void> read = readText(CustomMember, form.accessoriesCustom); !read)
+        return read.failure();
 
     const QJsonValue accessories = document.value(AccessoriesMember);
     if (accessories.isArray()) {
@@ -154,20 +148,21 @@ PresetReading ReadPresetDocument(const QByteArray& bytes)
             const QJsonValue entry = entries.at(i);
             if (entry.isNull())
                 continue;
-            const std::optional<QString> name = textOf(entry);
+            const PresetResult<QString> name = PresetValueText(entry);
             if (!name) {
-                return refused(QStringLiteral("entry %1 of the member \"%2\" is %3; "
-                                              "each entry must be an accessory name")
-                                   .arg(i + 1)
-                                   .arg(AccessoriesMember, kindOf(entry)));
+                return PresetFailure{QStringLiteral("entry %1 of the member \"%2\" is %3; "
+                                                    "each entry must be an accessory name")
+                                         .arg(i + 1)
+                                         .arg(AccessoriesMember, kindOf(entry))};
             }
             form.accessories.append(*name);
         }
     } else if (accessories.isObject() && accessories.toObject().isEmpty()) {
         // An empty object stands for an empty list.
     } else if (!accessories.isUndefined() && !accessories.isNull()) {
-        return refused(QStringLiteral("the member \"%1\" is %2; it must be a list of accessory names")
-                           .arg(AccessoriesMember, kindOf(accessories)));
+        return PresetFailure{
+            QStringLiteral("the member \"%1\" is %2; it must be a list of accessory names")
+                .arg(AccessoriesMember, kindOf(accessories))};
     }
-    return PresetReading{std::move(form), QString()};
+    return form;
 }

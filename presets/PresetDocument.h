@@ -1,12 +1,12 @@
 #pragma once
 
 #include "catalog/Fields.h"
+#include "presets/PresetResult.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // The preset document: the whole character form as one compact JSON object,
 // the content of a preset file. Plain logic, no window involved.
@@ -26,13 +26,12 @@ struct PresetForm
 // after it.
 QByteArray PresetDocument(const PresetForm& form);
 
-// A preset read from a file's bytes, or the reason there is none.
-struct PresetReading
-{
-    std::optional<PresetForm> form;
-    QString error;  // set when form is empty, in words a person can act on
-};
+// Reads a document from the raw bytes of a file: the form it holds, or why it
+// holds none. The whole document is checked first: either every value is
+// there or none is.
+PresetResult<PresetForm> ReadPresetDocument(const QByteArray& bytes);
 
-// Reads a document from the raw bytes of a file. The whole document is
-// checked first: either every value is there or none is.
-PresetReading ReadPresetDocument(const QByteArray& bytes);
+// A value read from a preset as text: a string as it stands, null or missing
+// as "", a number or true/false as its JSON text (42, 1.5, true). An object
+// or an array has no text form.
+PresetResult<QString> PresetValueText(const QJsonValue& value);

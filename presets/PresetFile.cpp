@@ -9,36 +9,31 @@
 
 namespace {
 
-PresetFileContent unreadable(const QString& reason)
+PresetFailure tooLarge()
 {
-    return PresetFileContent{std::nullopt, reason};
-}
-
-QString tooLarge()
-{
-    return QStringLiteral("the file is larger than 16 MiB, too large for a preset");
+    return {QStringLiteral("the file is larger than 16 MiB, too large for a preset")};
 }
 
 } // namespace
 
-PresetFileContent ReadPresetFile(const QString& path)
+PresetResult<QByteArray> ReadPresetFile(const QString& path)
 {
     // Checked before opening: opening a pipe or a device could wait forever.
     const QFileInfo info(path);
     if (!info.exists())
-        return unreadable(QStringLiteral("the file does not exist"));
+        return PresetFailure{QStringLiteral("the file does not exist")};
     if (info.isDir())
-        return unreadable(QStringLiteral("the chosen path is a folder, not a file"));
+        return PresetFailure{QStringLiteral("the chosen path is a folder, not a file")};
     if (!info.isFile())
-        return unreadable(QStringLiteral("the chosen path is not a regular file"));
+        return PresetFailure{QStringLiteral("the chosen path is not a regular file")};
     if (info.size() > PresetFileLimit)
-        return unreadable(tooLarge());
+        return tooLarge();
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return unreadable(QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
+        return PresetFailure{QStringLiteral("the file cannot be opened: %1").arg(file.errorString())};
     if (file.isSequential())
-        return unreadable(QStringLiteral("the chosen path is not a regular file"));
+        return PresetFailure{QStringLiteral("the chosen path is not a regular file")};
     // Read in pieces, the first one byte larger than the file was found to
     // be, which tells a file that grew since it was checked. The bytes kept
     // follow the file's size (one large read would set aside the whole
@@ -53,21 +48,21 @@ PresetFileContent ReadPresetFile(const QString& path)
         piece = 64 * 1024;
     }
     if (file.error() != QFileDevice::NoError)
-        return unreadable(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
+        return PresetFailure{QStringLiteral("the file cannot be read: %1").arg(file.errorString())};
     if (bytes.size() > PresetFileLimit)
-        return unreadable(tooLarge());
-    return PresetFileContent{std::move(bytes), QString()};
+        return tooLarge();
+    return bytes;
 }
 
-std::optional<QString> WritePresetFile(const QString& path, const QByteArray& bytes)
+PresetResult<void> WritePresetFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return QStringLiteral("the chosen path is a folder, not a file");
+        return PresetFailure{QStringLiteral("the chosen path is a folder, not a file")};
     const QDir folder = info.absoluteDir();
     if (!folder.exists()) {
-        return QStringLiteral("the folder \"%1\" does not exist")
-            .arg(QDir::toNativeSeparators(folder.absolutePath()));
+        return PresetFailure{QStringLiteral("the folder \"%1\" does not exist")
+                                 .arg(QDir::toNativeSeparators(folder.absolutePath()))};
     }
 
     QSaveFile file(path);
@@ -77,7 +72,7 @@ std::optional<QString> WritePresetFile(const QString& path, const QByteArray& by
     // is seen: a buffered write that the system takes only in part (a full
     // disk, a file-size limit) would pass as a whole one when flushed.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("the file cannot be created: %1").arg(file.errorString());
+        return PresetFailure{QStringLiteral("the file cannot be created: %1").arg(file.errorString())};
     qint64 written = 0;
     while (written < bytes.size()) {
         // A short write is followed by another for the rest, which either
@@ -86,13 +81,13 @@ std::optional<QString> WritePresetFile(const QString& path, const QByteArray& by
         if (n <= 0) {
             const QString reason = file.errorString();
             file.cancelWriting();
-            return QStringLiteral("the file cannot be written: %1").arg(reason);
+            return PresetFailure{QStringLiteral("the file cannot be written: %1").arg(reason)};
         }
         written += n;
     }
     // Renames the temporary file over the target; until then the target is
     // untouched, and a file that is not committed is removed.
     if (!file.commit())
-        return QStringLiteral("the file cannot be written: %1").arg(file.errorString());
-    return std::nullopt;
+        return PresetFailure{QStringLiteral("the file cannot be written: %1").arg(file.errorString())};
+    return {};
 }

@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, expected);
         QComboBox* race = window->cmbRace();
         race->setCurrentIndex(3);   // a chosen row does not stay selected
-        window->SetComboValue(race, value);
+        QVERIFY(window->SetComboValue(race, value).ok());
         QCOMPARE(race->currentText(), expected);
         QCOMPARE(race->currentIndex(), -1);
         QCOMPARE(race->count(), 14);
@@ -177,11 +177,13 @@ private slots:
     {
         QComboBox* race = window->cmbRace();
         race->setEditText(QStringLiteral("Orc"));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 window->SetComboValue(race, QJsonObject{{"a", 1}}));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, window->SetComboValue(race, QJsonArray{1}));
+        for (const QJsonValue& value : {QJsonValue(QJsonObject{{"a", 1}}), QJsonValue(QJsonArray{1})}) {
+            const PresetResult<void> set = window->SetComboValue(race, value);
+            QVERIFY(!set.ok());
+            QCOMPARE(set.message(), QStringLiteral("an object or array has no text form"));
+        }
         QCOMPARE(race->currentText(), QStringLiteral("Orc"));
-        window->SetComboValue(nullptr, QJsonValue("ignored"));
+        QVERIFY(window->SetComboValue(nullptr, QJsonValue("ignored")).ok());
     }
 
     void addComboOptions()
@@ -313,7 +315,7 @@ private slots:
 
         // Long values are never cut.
         const QString longValue(100000, QLatin1Char('x'));
-        window->SetComboValue(race, QJsonValue(longValue));
+        QVERIFY(window->SetComboValue(race, QJsonValue(longValue)).ok());
         QCOMPARE(window->ComboText(race), longValue);
         window->txtAccessoriesCustom()->setText(longValue + QStringLiteral(", y"));
         QCOMPARE(window->txtAccessoriesCustom()->text().size(), 100003);

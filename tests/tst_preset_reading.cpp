@@ -88,13 +88,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(PresetForm, expected);
 
-        const PresetReading reading = ReadPresetDocument(bytes);
-        QCOMPARE(reading.error, QString());
-        QVERIFY(reading.form);
+        const PresetResult<PresetForm> reading = ReadPresetDocument(bytes);
+        QCOMPARE(reading.message(), QString());
+        QVERIFY(reading.ok());
         for (int i = 0; i < Fields::Count; ++i)
-            QCOMPARE(reading.form->combos[i], expected.combos[i]);
-        QCOMPARE(reading.form->accessoriesCustom, expected.accessoriesCustom);
-        QCOMPARE(reading.form->accessories, expected.accessories);
+            QCOMPARE(reading->combos[i], expected.combos[i]);
+        QCOMPARE(reading->accessoriesCustom, expected.accessoriesCustom);
+        QCOMPARE(reading->accessories, expected.accessories);
     }
 
     // The reader takes what the file holds, not what its size said when it
@@ -107,10 +107,10 @@ private slots:
         const QByteArray expected = contentOf(path);  // this test's command line
         QVERIFY(expected.size() > 1);
 
-        const PresetFileContent content = ReadPresetFile(path);
-        QCOMPARE(content.error, QString());
-        QVERIFY(content.bytes);
-        QCOMPARE(*content.bytes, expected);
+        const PresetResult<QByteArray> content = ReadPresetFile(path);
+        QCOMPARE(content.message(), QString());
+        QVERIFY(content.ok());
+        QCOMPARE(*content, expected);
 #else
         QSKIP("needs a file that reports a size smaller than its content");
 #endif

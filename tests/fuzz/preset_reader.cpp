@@ -25,19 +25,19 @@ QString describe(const PresetForm& form)
     return QString::fromUtf8(PresetDocument(form));
 }
 
-PresetReading checkedReading(const QByteArray& bytes)
+PresetResult<PresetForm> checkedReading(const QByteArray& bytes)
 {
-    const PresetReading reading = ReadPresetDocument(bytes);
-    FUZZ_CHECK(reading.form.has_value() == reading.error.isEmpty(), reading.error);
-    if (!reading.form)
+    const PresetResult<PresetForm> reading = ReadPresetDocument(bytes);
+    FUZZ_CHECK(reading.ok() == reading.message().isEmpty(), reading.message());
+    if (!reading)
         return reading;
 
-    const QByteArray written = PresetDocument(*reading.form);
-    const PresetReading again = ReadPresetDocument(written);
-    FUZZ_CHECK(again.form.has_value(), again.error);
-    FUZZ_CHECK(*again.form == *reading.form,
-               QStringLiteral("read: %1\nread again: %2").arg(describe(*reading.form), describe(*again.form)));
-    FUZZ_CHECK(PresetDocument(*again.form) == written, describe(*again.form));
+    const QByteArray written = PresetDocument(*reading);
+    const PresetResult<PresetForm> again = ReadPresetDocument(written);
+    FUZZ_CHECK(again.ok(), again.message());
+    FUZZ_CHECK(*again == *reading,
+               QStringLiteral("read: %1\nread again: %2").arg(describe(*reading), describe(*again)));
+    FUZZ_CHECK(PresetDocument(*again) == written, describe(*again));
     return reading;
 }
 
@@ -66,13 +66,13 @@ void checkFile(const QByteArray& bytes)
 {
     const QString path = scratchFile("input.vlm");
     writeFile(path, bytes, bytes.size());
-    const PresetFileContent content = ReadPresetFile(path);
+    const PresetResult<QByteArray> content = ReadPresetFile(path);
     if (bytes.size() > PresetFileLimit) {
-        FUZZ_CHECK(!content.bytes && !content.error.isEmpty(), content.error);
+        FUZZ_CHECK(!content && !content.message().isEmpty(), content.message());
         return;
     }
-    FUZZ_CHECK(content.bytes.has_value(), content.error);
-    FUZZ_CHECK(*content.bytes == bytes, QStringLiteral("%1 bytes read").arg(content.bytes->size()));
+    FUZZ_CHECK(content.ok(), content.message());
+    FUZZ_CHECK(*content == bytes, QStringLiteral("%1 bytes read").arg(content->size()));
 }
 
 // FNV-1a: picks the inputs that are padded, and the size, from their bytes.
@@ -86,26 +86,26 @@ quint32 fingerprint(const QByteArray& bytes)
 
 // The input followed by blanks: one byte under the limit, at it or over it.
 // Blanks after a document change nothing of what it reads as.
-void checkNearTheLimit(const QByteArray& bytes, const PresetReading& unpadded, quint32 hash)
+void checkNearTheLimit(const QByteArray& bytes, const PresetResult<PresetForm>& unpadded, quint32 hash)
 {
     const qint64 size = PresetFileLimit - 1 + qint64(hash % 3);
     const QString path = scratchFile("padded.vlm");
     writeFile(path, bytes, size);
-    const PresetFileContent content = ReadPresetFile(path);
+    const PresetResult<QByteArray> content = ReadPresetFile(path);
     if (size > PresetFileLimit) {
-        FUZZ_CHECK(!content.bytes, QStringLiteral("%1 bytes read").arg(content.bytes->size()));
-        FUZZ_CHECK(content.error == QStringLiteral("the file is larger than 16 MiB, too large for a preset"),
-                   content.error);
+        FUZZ_CHECK(!content, QStringLiteral("%1 bytes read").arg(content->size()));
+        FUZZ_CHECK(content.message() == QStringLiteral("the file is larger than 16 MiB, too large for a preset"),
+                   content.message());
         return;
     }
-    FUZZ_CHECK(content.bytes.has_value(), content.error);
-    FUZZ_CHECK(content.bytes->size() == size && content.bytes->startsWith(bytes),
-               QStringLiteral("%1 bytes read").arg(content.bytes->size()));
+    FUZZ_CHECK(content.ok(), content.message());
+    FUZZ_CHECK(content->size() == size && content->startsWith(bytes),
+               QStringLiteral("%1 bytes read").arg(content->size()));
 
-    const PresetReading padded = checkedReading(*content.bytes);
-    FUZZ_CHECK(padded.form.has_value() == unpadded.form.has_value(), padded.error + unpadded.error);
-    if (padded.form)
-        FUZZ_CHECK(*padded.form == *unpadded.form, describe(*padded.form));
+    const PresetResult<PresetForm> padded = checkedReading(*content);
+    FUZZ_CHECK(padded.ok() == unpadded.ok(), padded.message() + unpadded.message());
+    if (padded)
+        FUZZ_CHECK(*padded == *unpadded, describe(*padded));
 }
 
 } // namespace
@@ -113,7 +113,7 @@ void checkNearTheLimit(const QByteArray& bytes, const PresetReading& unpadded, q
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const PresetReading reading = checkedReading(bytes);
+    const PresetResult<PresetForm> reading = checkedReading(bytes);
     checkFile(bytes);
     const quint32 hash = fingerprint(bytes);
     if (hash % 4096 == 0 && bytes.size() < PresetFileLimit - 1)
