@@ -8,21 +8,17 @@
 #include "app/Appearance.h"
 #include "app/Controls.h"
 #include "app/DesktopSeams.h"
-#include "app/WindowPlacement.h"
 #include "app/LineEnding.h"
+#include "app/WindowPlacement.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace {
-
-QPointer<winAbout> openWindow;
 
 // The link's colour where it reads well; the palette's link colour elsewhere.
 constexpr QColor LinkColour{0x00, 0x00, 0xFF};
@@ -106,23 +102,10 @@ QPushButton* addButton(QWidget* window, const char* name, const QRect& box, cons
 
 } // namespace
 
-winAbout* winAbout::instance()
-{
-    if (!openWindow)
-        new winAbout;
-    return openWindow;
-}
-
 winAbout::winAbout()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : SharedWindow("winAbout", Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    openWindow = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("winAbout"));
-
-    Layout();
-    CreateControls();
-    Event_Opening();
+    Create();
 }
 
 void winAbout::Layout()
@@ -244,14 +227,6 @@ bool winAbout::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void winAbout::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    // A closed window is never handed out again.
-    if (event->isAccepted() && openWindow == this)
-        openWindow = nullptr;
 }
 
 void winAbout::changeEvent(QEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SharedWindow.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -7,15 +9,13 @@
 // The about window: program name, version, author lines, the licence button,
 // the link to the maker's web site, the donation picture and OK. One window
 // at a time, created hidden; OK hides it, so the same window comes back with
-// what its opening put in it.
-class winAbout : public QWidget
+// what its opening put in it. instance() gives the open about window, shown
+// or hidden, or creates one, hidden, when none is open.
+class winAbout : public SharedWindow<winAbout, QWidget>
 {
     Q_OBJECT
 
 public:
-    // The open about window, shown or hidden; creates one, hidden, when none
-    // is open.
-    static winAbout* instance();
 
     // Controls by name: each call looks the control up again.
     QLabel* lblProgramName() const { return control<QLabel>("lblProgramName"); }
@@ -35,10 +35,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class SharedWindow<winAbout, QWidget>;
     winAbout();
 
     void Layout();
@@ -48,10 +48,4 @@ private:
     void ApplyColours();
 
     QLabel* lblLink() const { return control<QLabel>("lblLink"); }
-
-    template <typename T>
-    T* control(const char* name) const
-    {
-        return findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    }
 };

@@ -1,26 +1,15 @@
 #include "about/winLicense.h"
 
 #include "about/AboutTexts.h"
-#include "app/WindowPlacement.h"
+#include "app/AnchorLayout.h"
 #include "app/Appearance.h"
+#include "app/WindowPlacement.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace {
-
-QPointer<winLicense> openWindow;
-
-// The strip below the text area and where OK stands in it, kept at the
-// window's bottom-right corner whatever its size.
-constexpr int StripHeight = 39;
-constexpr int OkWidth = 84;
-constexpr int OkHeight = 24;
-constexpr int OkRightMargin = 11;
-constexpr int OkBottomMargin = 9;
 
 // Consolas where it is installed, else the system's monospace font.
 QFont okFont()
@@ -36,23 +25,10 @@ QFont okFont()
 
 } // namespace
 
-winLicense* winLicense::instance()
-{
-    if (!openWindow)
-        new winLicense;
-    return openWindow;
-}
-
 winLicense::winLicense()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : SharedWindow("winLicense", Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    openWindow = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("winLicense"));
-
-    Layout();
-    CreateControls();
-    Event_Opening();
+    Create();
     show();
 }
 
@@ -71,8 +47,13 @@ void winLicense::CreateControls()
     CreateControls0();
 }
 
+// The text area fills the window above a strip of 39 points; OK keeps its
+// distances to the right and bottom edges, at the strip's right end.
 void winLicense::CreateControls0()
 {
+    auto* layout = new AnchorLayout(this, QSize(600, 576));
+    using enum AnchorLayout::Edge;
+
     auto* text = new QTextEdit(this);
     text->setObjectName(QStringLiteral("txtLicense"));
     Appearance::SetWhiteField(text);
@@ -89,6 +70,7 @@ void winLicense::CreateControls0()
     text->setTabChangesFocus(true);
     text->setFocusPolicy(Qt::ClickFocus);
     text->installEventFilter(this);
+    layout->addControl(text, QRect(0, 0, 600, 537), Left | Top | Right | Bottom);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
@@ -104,8 +86,7 @@ void winLicense::CreateControls0()
         "QPushButton:focus { border: 2px solid #1F6B1F; }")
                           .arg(OkBackground.name(), OkText.name()));
     connect(ok, &QPushButton::clicked, this, &winLicense::btnOK_Pressed);
-
-    PlaceControls();
+    layout->addControl(ok, QRect(505, 543, 84, 24), Right | Bottom);
 }
 
 // Composes the agreement text for this window.
@@ -117,17 +98,6 @@ void winLicense::Event_Opening()
 void winLicense::btnOK_Pressed()
 {
     winLicense::instance()->close();
-}
-
-// The text area fills the window above the strip; OK keeps its distance to
-// the right and bottom edges.
-void winLicense::PlaceControls()
-{
-    if (QTextEdit* text = txtLicense())
-        text->setGeometry(0, 0, width(), height() - StripHeight);
-    if (QPushButton* ok = btnOK())
-        ok->setGeometry(width() - OkRightMargin - OkWidth, height() - OkBottomMargin - OkHeight,
-                        OkWidth, OkHeight);
 }
 
 bool winLicense::eventFilter(QObject* watched, QEvent* event)
@@ -142,16 +112,3 @@ bool winLicense::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void winLicense::resizeEvent(QResizeEvent* event)
-{
-    PlaceControls();
-    QWidget::resizeEvent(event);
-}
-
-void winLicense::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    // A closed window is never handed out again.
-    if (event->isAccepted() && openWindow == this)
-        openWindow = nullptr;
-}

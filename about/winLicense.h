@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SharedWindow.h"
+
 #include <QColor>
 #include <QPushButton>
 #include <QTextEdit>
@@ -7,15 +9,13 @@
 
 // The licence-agreement window: the terms of use in an editable text area and
 // an OK button that closes the window. One window at a time, created visible;
-// each new window composes the text afresh.
-class winLicense : public QWidget
+// each new window composes the text afresh. instance() gives the open
+// licence-agreement window, or creates and shows one when none is open.
+class winLicense : public SharedWindow<winLicense, QWidget>
 {
     Q_OBJECT
 
 public:
-    // The open licence-agreement window; creates and shows one when none is
-    // open.
-    static winLicense* instance();
 
     // The colours of the OK button, in every appearance.
     static constexpr QColor OkBackground{0x80, 0xFF, 0x80};
@@ -29,21 +29,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class SharedWindow<winLicense, QWidget>;
     winLicense();
 
     void Layout();
     void CreateControls();
     void CreateControls0();
     void Event_Opening();
-    void PlaceControls();
-
-    template <typename T>
-    T* control(const char* name) const
-    {
-        return findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    }
 };

@@ -11,8 +11,6 @@
 
 namespace {
 
-QPointer<winMain> openWindow;
-
 // The Help items of the shared menu bar act on the newest main window only:
 // its connections replace those of an earlier one, and go with the window.
 void AddMenuHandlers(winMain* target)
@@ -30,24 +28,10 @@ void AddMenuHandlers(winMain* target)
 
 } // namespace
 
-winMain* winMain::instance()
-{
-    if (!openWindow)
-        new winMain;
-    return openWindow;
-}
-
 winMain::winMain()
-    : QMainWindow(nullptr)
+    : SharedWindow("winMain")
 {
-    openWindow = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("winMain"));
-
-    Layout();
-    AddMenuHandlers(this);
-    CreateControls();
-    Event_Opening();
+    Create();
     show();
 }
 
@@ -62,6 +46,7 @@ void winMain::Layout()
 {
     setAutoFillBackground(false);
     setMenuBar(MainMenuBar::instance());
+    AddMenuHandlers(this);
 
     // The sizes are those of the content area; the menu bar comes on top.
     const int bar = menuWidget()->sizeHint().height();
@@ -110,8 +95,7 @@ void winMain::Event_Opening()
 
 void winMain::closeEvent(QCloseEvent* event)
 {
-    event->accept();
-    openWindow = nullptr;
+    SharedWindow::closeEvent(event);
     // The output and about windows have no parent and may still be visible:
     // closing the main window ends the program all the same.
     QCoreApplication::exit(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SharedWindow.h"
 #include "catalog/Fields.h"
 #include "presets/PresetResult.h"
 
@@ -21,14 +22,13 @@
 // Its members are defined in the folder of their subsystem: the frame, the
 // events and the form helpers here in form/, the choice lists in catalog/,
 // prompt composition in prompt/, the preset actions in presets/.
-class winMain : public QMainWindow
+// instance() gives the open main window, shown or hidden, or creates and shows
+// one when none is open.
+class winMain : public SharedWindow<winMain, QMainWindow>
 {
     Q_OBJECT
 
 public:
-    // The open main window, shown or hidden; creates and shows one when none
-    // is open.
-    static winMain* instance();
     ~winMain() override;
 
     // The fourteen accessory check boxes in form order; empty until the
@@ -164,6 +164,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class SharedWindow<winMain, QMainWindow>;
     winMain();
 
     void Layout();
@@ -173,10 +174,5 @@ private:
     void CreateControls2();
     void Event_Opening();
 
-    template <typename T>
-    T* control(const char* name) const
-    {
-        return findChild<T*>(QLatin1String(name));
-    }
     QAction* menuEntry(const char* name) const;
 };

@@ -106,24 +106,20 @@ void OrderedJson::write(QByteArray& out) const
         writeQuoted(out, m_text);
         return;
     case Kind::Object:
-        out += '{';
+    case Kind::Array: {
+        const bool object = m_kind == Kind::Object;
+        out += object ? '{' : '[';
         for (size_t i = 0; i < m_values.size(); ++i) {
             if (i > 0)
                 out += ',';
-            writeQuoted(out, m_keys[i]);
-            out += ':';
+            if (object) {
+                writeQuoted(out, m_keys[i]);
+                out += ':';
+            }
             m_values[i].write(out);
         }
-        out += '}';
+        out += object ? '}' : ']';
         return;
-    case Kind::Array:
-        out += '[';
-        for (size_t i = 0; i < m_values.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            m_values[i].write(out);
-        }
-        out += ']';
-        return;
+    }
     }
 }

@@ -1,25 +1,22 @@
 #include "prompt/winPrompt.h"
 
+#include "app/AnchorLayout.h"
 #include "app/Appearance.h"
 #include "app/Controls.h"
 #include "app/WindowPlacement.h"
 #include "prompt/SpellCheck.h"
 
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QTextDocument>
 
 #include <array>
 
 namespace {
 
-QPointer<winPrompt> openWindow;
-
 enum class Kind { Label, TextArea, PushButton };
 
-enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+using enum AnchorLayout::Edge;
 
 struct Row
 {
@@ -40,23 +37,6 @@ const std::array<Row, 7> rows{{
     {"btnJsonCopy", Kind::PushButton, {152, 572, 120, 30}, Left | Bottom, "Copy JSON"},
     {"btnExit", Kind::PushButton, {760, 572, 120, 30}, Right | Bottom, "Exit Prompts"},
 }};
-
-// The box of a control in a window `grown` larger than as created.
-QRect anchoredBox(const Row& row, QSize grown)
-{
-    QRect box = row.box;
-    const int dx = grown.width();
-    const int dy = grown.height();
-    if ((row.anchors & Left) && (row.anchors & Right))
-        box.setWidth(box.width() + dx);
-    else if (row.anchors & Right)
-        box.translate(dx, 0);
-    if ((row.anchors & Top) && (row.anchors & Bottom))
-        box.setHeight(box.height() + dy);
-    else if (row.anchors & Bottom)
-        box.translate(0, dy);
-    return box;
-}
 
 QWidget* makeControl(const Row& row, QWidget* window, const QString& accessibleName)
 {
@@ -97,26 +77,11 @@ void applyAreaColours(QPlainTextEdit* area)
 
 } // namespace
 
-winPrompt* winPrompt::instance()
-{
-    if (!openWindow)
-        new winPrompt;
-    return openWindow;
-}
-
 winPrompt::winPrompt()
-    : QWidget(nullptr)
+    : SharedWindow("winPrompt")
 {
-    openWindow = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("winPrompt"));
-
-    Layout();
-    CreateControls();
-    Event_Opening();
+    Create();
 }
-
-winPrompt::~winPrompt() = default;
 
 void winPrompt::Layout()
 {
@@ -141,6 +106,7 @@ void winPrompt::CreateControls()
 
 void winPrompt::CreateControls0()
 {
+    auto* layout = new AnchorLayout(this, QSize(CreatedWidth, CreatedHeight));
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         // A text area is named by the caption above it.
@@ -148,7 +114,7 @@ void winPrompt::CreateControls0()
         QWidget* control = makeControl(row, this, caption);
         control->setObjectName(QLatin1String(row.name));
         control->setToolTip(QString());
-        control->setGeometry(row.box);
+        layout->addControl(control, row.box, row.anchors);
     }
     ApplyColours();
 
@@ -221,30 +187,6 @@ void winPrompt::btnJsonCopy_Pressed()
 void winPrompt::btnExit_Pressed()
 {
     close();
-}
-
-void winPrompt::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    // A closed window is never handed out again, although it lives on until
-    // the event loop deletes it.
-    if (openWindow == this)
-        openWindow = nullptr;
-}
-
-void winPrompt::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    PlaceControls();
-}
-
-void winPrompt::PlaceControls()
-{
-    const QSize grown = size() - QSize(CreatedWidth, CreatedHeight);
-    for (const Row& row : rows) {
-        if (auto* control = findChild<QWidget*>(QLatin1String(row.name), Qt::FindDirectChildrenOnly))
-            control->setGeometry(anchoredBox(row, grown));
-    }
 }
 
 void winPrompt::changeEvent(QEvent* event)

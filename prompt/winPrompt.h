@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SharedWindow.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,16 +11,13 @@
 // The output window: the prompt text and the indented prompt JSON, each in an
 // editable text area with a button that copies it, and a button that closes
 // the window. There is at most one; it has no parent and never blocks.
-class winPrompt : public QWidget
+// instance() gives the open output window, shown or hidden; when none is
+// open, a new one, hidden, with both areas empty. It never shows the window.
+class winPrompt : public SharedWindow<winPrompt, QWidget>
 {
     Q_OBJECT
 
 public:
-    // The open output window, shown or hidden; when none is open, a new one,
-    // hidden, with both areas empty. Never shows the window.
-    static winPrompt* instance();
-    ~winPrompt() override;
-
     // Size of the content area when the window is created.
     static constexpr int CreatedWidth = 900;
     static constexpr int CreatedHeight = 622;
@@ -43,11 +42,10 @@ public:
     static QString AreaText(const QPlainTextEdit* area);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class SharedWindow<winPrompt, QWidget>;
     winPrompt();
 
     void Layout();
@@ -60,14 +58,5 @@ private:
     void btnExit_Pressed();
     void CopyTextArea(const QPlainTextEdit* area);
 
-    // Places every control for the window's current size, keeping each one's
-    // distances to the edges it is anchored to.
-    void PlaceControls();
     void ApplyColours();
-
-    template <typename T>
-    T* control(const char* name) const
-    {
-        return findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    }
 };

@@ -19,6 +19,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -81,28 +82,21 @@ QString randomText(QRandomGenerator& rng)
         u"🧝", u"🧝\u200d♀️", u"👍🏽", u"🇫🇷", u"😀🎭", u"🎻",
     });
 
+    // Kinds 0 to 5 take a piece from a list, 6 a control character, 7 any
+    // character.
+    static const QStringList* const lists[] = {&words, &blanks, &escapes, &punctuation,
+                                               &beyondAscii, &emoji};
+
     QString text;
     const int pieces = int(rng.bounded(9));
     for (int i = 0; i < pieces; ++i) {
-        switch (rng.bounded(8)) {
-        case 0:
-            text += words[rng.bounded(int(words.size()))];
-            break;
-        case 1:
-            text += blanks[rng.bounded(int(blanks.size()))];
-            break;
-        case 2:
-            text += escapes[rng.bounded(int(escapes.size()))];
-            break;
-        case 3:
-            text += punctuation[rng.bounded(int(punctuation.size()))];
-            break;
-        case 4:
-            text += beyondAscii[rng.bounded(int(beyondAscii.size()))];
-            break;
-        case 5:
-            text += emoji[rng.bounded(int(emoji.size()))];
-            break;
+        const int kind = rng.bounded(8);
+        if (kind < int(std::size(lists))) {
+            const QStringList& list = *lists[kind];
+            text += list[rng.bounded(int(list.size()))];
+            continue;
+        }
+        switch (kind) {
         case 6: {
             // A control character, NUL and DEL included.
             const quint32 c = rng.bounded(34u);

@@ -268,25 +268,21 @@ public:
             expectString(node.text);
             return;
         case Node::Kind::Object:
-            expectChar('{');
+        case Node::Kind::Array: {
+            const bool object = node.kind == Node::Kind::Object;
+            expectChar(object ? '{' : '[');
             for (size_t i = 0; i < node.values.size(); ++i) {
                 if (i > 0)
                     expectChar(',');
-                expectString(node.keys[i]);
-                expectChar(':');
+                if (object) {
+                    expectString(node.keys[i]);
+                    expectChar(':');
+                }
                 expectNode(node.values[i]);
             }
-            expectChar('}');
+            expectChar(object ? '}' : ']');
             return;
-        case Node::Kind::Array:
-            expectChar('[');
-            for (size_t i = 0; i < node.values.size(); ++i) {
-                if (i > 0)
-                    expectChar(',');
-                expectNode(node.values[i]);
-            }
-            expectChar(']');
-            return;
+        }
         }
     }
 
