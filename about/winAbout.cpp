@@ -21,7 +21,7 @@
 namespace {
 
 // The link's colour where it reads well; the palette's link colour elsewhere.
-constexpr QColor LinkColour{0x00, 0x00, 0xFF};
+constexpr QColor LinkColor{0x00, 0x00, 0xFF};
 
 QFont systemFont(int pointSize, bool bold = false)
 {
@@ -81,13 +81,13 @@ void fitButton(QPushButton* button)
     if (needed <= box.width())
         return;
     // Twice the centre, to keep half points.
-    const int centre2 = 2 * box.left() + box.width();
+    const int center2 = 2 * box.left() + box.width();
     const int windowWidth = button->parentWidget()->width();
-    const int room = std::min(centre2 - 2 * ButtonMargin,
-                              2 * windowWidth - 2 * ButtonMargin - centre2);
+    const int room = std::min(center2 - 2 * ButtonMargin,
+                              2 * windowWidth - 2 * ButtonMargin - center2);
     const int width = std::min(needed, room);
     if (width > box.width())
-        button->setGeometry((centre2 - width) / 2, box.y(), width, box.height());
+        button->setGeometry((center2 - width) / 2, box.y(), width, box.height());
 }
 
 QPushButton* addButton(QWidget* window, const char* name, const QRect& box, const QString& caption)
@@ -113,7 +113,7 @@ void winAbout::Layout()
     setAutoFillBackground(false);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(234, 398);
-    CentreOnMainScreen(this);
+    CenterOnMainScreen(this);
 }
 
 void winAbout::CreateControls()
@@ -154,7 +154,7 @@ void winAbout::CreateControls0()
     fitButton(ok);
     fitButton(license);
 
-    ApplyColours();
+    ApplyColors();
 }
 
 // Fills in what depends on the running program, once per window.
@@ -162,8 +162,7 @@ void winAbout::Event_Opening()
 {
     lblProgramName()->setText(RunningProgramName());
 
-    const App* app = App::instance();
-    const App::VersionData& version = app ? app->version() : App::ShippedVersion();
+    const App::VersionData& version = App::instance()->version();
     lblVersionNumber()->setText(
         VersionText(version.majorVersion, version.minorVersion, version.bugVersion));
 
@@ -181,11 +180,11 @@ void winAbout::Event_Opening()
         view->setPixmap(FitPicture(held, view->size(), view->devicePixelRatioF()));
 }
 
-void winAbout::ApplyColours()
+void winAbout::ApplyColors()
 {
     for (QLabel* label : {lblProgramName(), lblVersionNumber(), lblCopywrite()})
-        Appearance::SetCaptionColour(label, Qt::black);
-    Appearance::SetCaptionColour(lblLink(), LinkColour, QPalette::Link);
+        Appearance::SetCaptionColor(label, Qt::black);
+    Appearance::SetCaptionColor(lblLink(), LinkColor, QPalette::Link);
 }
 
 void winAbout::Button1_Pressed()
@@ -232,6 +231,6 @@ bool winAbout::eventFilter(QObject* watched, QEvent* event)
 void winAbout::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange && lblLink())
-        ApplyColours();
+        ApplyColors();
     QWidget::changeEvent(event);
 }

@@ -45,7 +45,7 @@ private:
     void CreateControls();
     void CreateControls0();
     void Event_Opening();
-    void ApplyColours();
+    void ApplyColors();
 
     QLabel* lblLink() const { return control<QLabel>("lblLink"); }
 };

@@ -39,7 +39,7 @@ void winLicense::Layout()
     resize(600, 576);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    CentreOnMainScreen(this);
+    CenterOnMainScreen(this);
 }
 
 void winLicense::CreateControls()
@@ -61,7 +61,6 @@ void winLicense::CreateControls0()
     textFont.setPointSize(14);
     text->setFont(textFont);
     text->setAcceptRichText(true);
-    text->setReadOnly(false);
     text->setLineWrapMode(QTextEdit::WidgetWidth);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,10 +14,10 @@ double channel(double c)
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double luminance(const QColor& colour)
+double luminance(const QColor& color)
 {
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
-        + 0.0722 * channel(colour.blueF());
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
 }
 
 } // namespace
@@ -40,7 +40,7 @@ QColor ReadableOn(const QColor& background, const QColor& wanted, const QColor& 
     return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
-void SetCaptionColour(QWidget* widget, const QColor& wanted, QPalette::ColorRole fallbackRole)
+void SetCaptionColor(QWidget* widget, const QColor& wanted, QPalette::ColorRole fallbackRole)
 {
     // Judge against the palette of the window the widget stands in, which
     // carries no colours of the widget's own, so that a change of appearance

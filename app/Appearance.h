@@ -23,7 +23,7 @@ QColor ReadableOn(const QColor& background, const QColor& wanted, const QColor& 
 // Gives a widget that draws on the window background the text colour
 // `wanted`, or the palette's `fallbackRole` colour where `wanted` would not be
 // readable against the window background.
-void SetCaptionColour(QWidget* widget, const QColor& wanted,
+void SetCaptionColor(QWidget* widget, const QColor& wanted,
                       QPalette::ColorRole fallbackRole = QPalette::WindowText);
 
 // White background and black text in every appearance (text fields).

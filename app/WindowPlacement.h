@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // Where the program's windows open: centred on the main screen.
-inline void CentreOnMainScreen(QWidget* window)
+inline void CenterOnMainScreen(QWidget* window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),

@@ -5,9 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-
+    // High-DPI support is always on in Qt 6, with scale factors unrounded.
     FileTypeGroup1::Initialize();
     App app(argc, argv);
     SetUpApplication(app);

@@ -143,10 +143,10 @@ QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
     return nullptr;
 }
 
-void applyColour(const Row& row, QWidget* control)
+void applyColor(const Row& row, QWidget* control)
 {
     if (row.kind == Kind::Heading || row.kind == Kind::Label)
-        Appearance::SetCaptionColour(control, Qt::black);
+        Appearance::SetCaptionColor(control, Qt::black);
     else if (row.kind == Kind::TextField)
         Appearance::SetWhiteField(control);
 }
@@ -238,7 +238,7 @@ void Build(QWidget* form, int first, int last)
         const char* fieldLabel = i > 0 ? Rows()[i - 1].text : "";
         QWidget* control = makeControl(row, form, fieldLabel);
         control->setObjectName(QLatin1String(row.name));
-        applyColour(row, control);
+        applyColor(row, control);
 
         if (row.font == Font::Bold14) {
             QFont font = control->font();
@@ -246,7 +246,6 @@ void Build(QWidget* form, int first, int last)
             font.setPointSize(14);
             control->setFont(font);
         }
-        control->setToolTip(QString());
         control->setGeometry(fittedBox(i, control, form));
         control->show();
 
@@ -258,12 +257,12 @@ void Build(QWidget* form, int first, int last)
     }
 }
 
-void ApplyColours(QWidget* form)
+void ApplyColors(QWidget* form)
 {
     for (const Row& row : Rows()) {
         if (auto* control = form->findChild<QWidget*>(QLatin1String(row.name),
                                                       Qt::FindDirectChildrenOnly))
-            applyColour(row, control);
+            applyColor(row, control);
     }
 }
 

@@ -37,6 +37,6 @@ inline constexpr int ContentHeight = 760;
 void Build(QWidget* form, int first, int last);
 
 // Sets the fixed colours again (after a change of appearance).
-void ApplyColours(QWidget* form);
+void ApplyColors(QWidget* form);
 
 } // namespace FormLayout

@@ -54,7 +54,7 @@ void winMain::Layout()
     setMinimumSize(1100, 640 + bar);
     setMaximumSize(32000, 800 + bar);
     setWindowTitle(QStringLiteral("Velk Mimora"));
-    CentreOnMainScreen(this);
+    CenterOnMainScreen(this);
 }
 
 void winMain::CreateControls()
@@ -104,7 +104,7 @@ void winMain::closeEvent(QCloseEvent* event)
 void winMain::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange && centralWidget())
-        FormLayout::ApplyColours(centralWidget());
+        FormLayout::ApplyColors(centralWidget());
     QMainWindow::changeEvent(event);
 }
 

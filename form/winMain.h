@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QColor>
 #include <QComboBox>
 #include <QJsonValue>
 #include <QLabel>
@@ -34,9 +33,6 @@ public:
     // The fourteen accessory check boxes in form order; empty until the
     // window's opening fills it.
     QList<QPointer<QCheckBox>> accessoryCheckboxes;
-
-    // The window's background colour, which it leaves unpainted.
-    static constexpr QColor BackgroundColour{255, 255, 255};
 
     // Controls by name: each call looks the control up again.
     QLabel* lblSectionStyle() const { return control<QLabel>("lblSectionStyle"); }
@@ -132,6 +128,7 @@ public:
     // text. An object or array has no text form: a failure, and the text
     // stays as it was.
     PresetResult<void> SetComboValue(QComboBox* combo, const QJsonValue& value);
+    // The core's Prompt::JoinStrings.
     static QString JoinStrings(const QStringList& items, const QString& separator);
     QList<QComboBox*> ComboControls() const;
     // The combo box of a field of the table, and the combo values of all.
@@ -143,7 +140,9 @@ public:
     // Option catalog (catalog/PopulateComboOptions.cpp).
     void PopulateComboOptions();
 
-    // Prompt composition (prompt/).
+    // Prompt composition (prompt/): GeneratePrompt reads the form and has the
+    // core compose both texts; PrettyJSON and RepeatSpace are the core's
+    // re-indenter (prompt/PrettyJSON.h).
     void GeneratePrompt();
     static QString PrettyJSON(const QString& json);
     static QString RepeatSpace(qint64 count);

@@ -47,7 +47,6 @@ QWidget* makeControl(const Row& row, QWidget* window, const QString& accessibleN
     }
     case Kind::TextArea: {
         auto* area = new QPlainTextEdit(window);
-        area->setReadOnly(false);
         area->setTabChangesFocus(true);
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,7 +65,7 @@ QWidget* makeControl(const Row& row, QWidget* window, const QString& accessibleN
 
 // White field, black text; a selection shows only while the area has the
 // focus (an area without it paints with the inactive colours).
-void applyAreaColours(QPlainTextEdit* area)
+void applyAreaColors(QPlainTextEdit* area)
 {
     Appearance::SetWhiteField(area);
     QPalette palette = area->palette();
@@ -94,9 +93,8 @@ void winPrompt::Layout()
     setMinimumSize(CreatedWidth, 600);
     setMaximumSize(32000, 32000);
     setWindowTitle(QStringLiteral("Velk Prompt - Prompts"));
-    CentreOnMainScreen(this);
+    CenterOnMainScreen(this);
     setAutoFillBackground(false);
-    setVisible(false);
 }
 
 void winPrompt::CreateControls()
@@ -113,10 +111,9 @@ void winPrompt::CreateControls0()
         const QString caption = i > 0 ? QString::fromUtf8(rows[i - 1].text) : QString();
         QWidget* control = makeControl(row, this, caption);
         control->setObjectName(QLatin1String(row.name));
-        control->setToolTip(QString());
         layout->addControl(control, row.box, row.anchors);
     }
-    ApplyColours();
+    ApplyColors();
 
     connect(btnPromptCopy(), &QPushButton::clicked, this, &winPrompt::btnPromptCopy_Pressed);
     connect(btnJsonCopy(), &QPushButton::clicked, this, &winPrompt::btnJsonCopy_Pressed);
@@ -192,18 +189,18 @@ void winPrompt::btnExit_Pressed()
 void winPrompt::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
-        ApplyColours();
+        ApplyColors();
     QWidget::changeEvent(event);
 }
 
-void winPrompt::ApplyColours()
+void winPrompt::ApplyColors()
 {
     for (QLabel* label : {lblPromptOutput(), lblJsonOutput()}) {
         if (label)
-            Appearance::SetCaptionColour(label, Qt::black);
+            Appearance::SetCaptionColor(label, Qt::black);
     }
     for (QPlainTextEdit* area : {txtPromptOutput(), txtJsonOutput()}) {
         if (area)
-            applyAreaColours(area);
+            applyAreaColors(area);
     }
 }

@@ -58,5 +58,5 @@ private:
     void btnExit_Pressed();
     void CopyTextArea(const QPlainTextEdit* area);
 
-    void ApplyColours();
+    void ApplyColors();
 };

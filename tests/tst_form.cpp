@@ -175,14 +175,14 @@ private slots:
         QVERIFY(!custom->isReadOnly());
     }
 
-    void boxesFontsAndColours_data()
+    void boxesFontsAndColors_data()
     {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(std::size(form)); ++i)
             QTest::newRow(form[i].name) << i;
     }
 
-    void boxesFontsAndColours()
+    void boxesFontsAndColors()
     {
         QFETCH(int, row);
         const Expected& expected = form[row];

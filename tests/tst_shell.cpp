@@ -161,7 +161,6 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Velk Mimora"));
         QVERIFY(window->isVisible());
         QVERIFY(!window->autoFillBackground());
-        QCOMPARE(winMain::BackgroundColour, QColor(Qt::white));
 
         const int bar = window->menuWidget()->height();
         QCOMPARE(window->centralWidget()->height(), 760);

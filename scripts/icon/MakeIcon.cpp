@@ -26,7 +26,7 @@ struct Shape
 {
     int size;
     double tileInset, tileRadius;
-    QPointF headCentre;
+    QPointF headCenter;
     double headRadius;
     QRectF shoulders;       // the ellipse whose upper half forms the shoulders
     QPointF spark;
@@ -81,7 +81,7 @@ QImage Draw(const Shape& s)
 
     p.setClipPath(tile);
     p.setBrush(bust);
-    p.drawEllipse(s.headCentre, s.headRadius, s.headRadius);
+    p.drawEllipse(s.headCenter, s.headRadius, s.headRadius);
     p.drawEllipse(s.shoulders);
     p.setClipping(false);
 
@@ -105,7 +105,7 @@ void Put32(QByteArray& out, quint32 v)
     Put16(out, quint16(v >> 16));
 }
 
-QByteArray InfoHeader(int size, int bitCount, quint32 imageBytes, quint32 colours)
+QByteArray InfoHeader(int size, int bitCount, quint32 imageBytes, quint32 colors)
 {
     QByteArray h;
     Put32(h, 40);
@@ -117,7 +117,7 @@ QByteArray InfoHeader(int size, int bitCount, quint32 imageBytes, quint32 colour
     Put32(h, imageBytes);
     Put32(h, 0);
     Put32(h, 0);
-    Put32(h, colours);
+    Put32(h, colors);
     Put32(h, 0);
     return h;
 }
@@ -240,10 +240,10 @@ QByteArray Bitmap8(const QImage& image)
         return best;
     };
 
-    QByteArray colours;
+    QByteArray colors;
     for (int i = 0; i < 256; ++i) {
         const QRgb c = i < int(palette.size()) ? palette[size_t(i)] : 0;
-        colours.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+        colors.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
     }
     QByteArray pixels(RowBytes(8 * n) * n, 0);
     for (int y = 0; y < n; ++y)
@@ -253,7 +253,7 @@ QByteArray Bitmap8(const QImage& image)
                 pixels[(n - 1 - y) * RowBytes(8 * n) + x] = char(nearest(c));
         }
     const QByteArray mask = Mask(image, 128);
-    return InfoHeader(n, 8, quint32(pixels.size() + mask.size()), 256) + colours + pixels + mask;
+    return InfoHeader(n, 8, quint32(pixels.size() + mask.size()), 256) + colors + pixels + mask;
 }
 
 QByteArray Png(const QImage& image)

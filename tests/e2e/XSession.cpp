@@ -30,8 +30,8 @@ QImage fromXwd(const QByteArray& data)
     const quint32 byteOrder = field(7);
     const quint32 bitsPerPixel = field(11);
     const quint32 bytesPerLine = field(12);
-    const quint32 colours = field(19);
-    const qsizetype offset = qsizetype(headerSize) + qsizetype(colours) * 12;
+    const quint32 colors = field(19);
+    const qsizetype offset = qsizetype(headerSize) + qsizetype(colors) * 12;
     const int bytesPerPixel = int(bitsPerPixel / 8);
     if ((bytesPerPixel != 3 && bytesPerPixel != 4) || bytesPerLine < quint32(width * bytesPerPixel)
         || data.size() < offset + qsizetype(bytesPerLine) * height)
