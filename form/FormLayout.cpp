@@ -27,87 +27,80 @@ const char* captionOf(const char* comboName)
     return Fields::Named(comboName).caption;
 }
 
-} // namespace
-
-const std::array<Row, ControlCount>& Rows()
-{
-    static const std::array<Row, ControlCount> rows{{
-        // Style, identity and profession: the left column.
-        {"lblSectionStyle", K::Heading, "Style", {20, 12, 200, 20}, F::Bold14},
-        {"lblStyle", K::Label, captionOf("cmbStyle"), {20, 42, 280, 20}, F::Default},
-        {"cmbStyle", K::ComboBox, "", {20, 62, 300, 26}, F::Default},
-        {"lblSectionIdentity", K::Heading, "Identity", {20, 98, 200, 20}, F::Bold14},
-        {"lblRace", K::Label, captionOf("cmbRace"), {20, 128, 120, 20}, F::Default},
-        {"cmbRace", K::ComboBox, "", {20, 148, 300, 26}, F::Default},
-        {"lblGender", K::Label, captionOf("cmbGender"), {20, 186, 120, 20}, F::Default},
-        {"cmbGender", K::ComboBox, "", {20, 206, 300, 26}, F::Default},
-        {"lblAge", K::Label, captionOf("cmbAge"), {20, 244, 120, 20}, F::Default},
-        {"cmbAge", K::ComboBox, "", {20, 264, 300, 26}, F::Default},
-        {"lblSectionProfession", K::Heading, "Profession / Class", {20, 302, 220, 20}, F::Bold14},
-        {"lblProfession", K::Label, captionOf("cmbProfession"), {20, 332, 300, 20}, F::Default},
-        {"cmbProfession", K::ComboBox, "", {20, 352, 300, 26}, F::Default},
-        // Accessories and the grid of three columns.
-        {"lblSectionAccessories", K::Heading, "Accessories", {20, 390, 200, 20}, F::Bold14},
-        {"lblAccessoryPreset", K::Label, "Select up to three preset accessories", {20, 420, 340, 20},
-         F::Default},
-        {"chkSpectacles", K::CheckBox, "Spectacles", {20, 446, 120, 20}, F::Default},
-        {"chkSunglasses", K::CheckBox, "Sunglasses", {160, 446, 140, 20}, F::Default},
-        {"chkEarrings", K::CheckBox, "Earrings", {300, 446, 120, 20}, F::Default},
-        {"chkNecklace", K::CheckBox, "Necklace", {20, 470, 120, 20}, F::Default},
-        {"chkBracelet", K::CheckBox, "Bracelet", {160, 470, 120, 20}, F::Default},
-        {"chkRing", K::CheckBox, "Ring", {300, 470, 120, 20}, F::Default},
-        {"chkWatch", K::CheckBox, "Watch", {20, 494, 120, 20}, F::Default},
-        {"chkBackpack", K::CheckBox, "Backpack", {160, 494, 120, 20}, F::Default},
-        {"chkBelt", K::CheckBox, "Belt", {300, 494, 120, 20}, F::Default},
-        {"chkGloves", K::CheckBox, "Gloves", {20, 518, 120, 20}, F::Default},
-        {"chkScarf", K::CheckBox, "Scarf", {160, 518, 120, 20}, F::Default},
-        {"chkPiercings", K::CheckBox, "Piercings", {300, 518, 120, 20}, F::Default},
-        {"chkHeadphones", K::CheckBox, "Headphones", {20, 542, 120, 20}, F::Default},
-        {"chkMask", K::CheckBox, "Mask", {160, 542, 120, 20}, F::Default},
-        {"lblAccessoriesCustom", K::Label, "Custom accessories", {20, 632, 200, 20}, F::Default},
-        // The custom field and its note close the left column.
-        {"txtAccessoriesCustom", K::TextField, "", {20, 654, 320, 26}, F::Default},
-        {"lblAccessoriesNote", K::Label,
-         "Enter comma-separated items. Only the first three selections are used.",
-         {20, 684, 420, 30}, F::Default},
-        // Face and hair, body and hands, attire: the right column.
-        {"lblSectionFace", K::Heading, "Face & Hair", {640, 12, 200, 20}, F::Bold14},
-        {"lblFace", K::Label, captionOf("cmbFace"), {640, 42, 200, 20}, F::Default},
-        {"cmbFace", K::ComboBox, "", {640, 62, 300, 26}, F::Default},
-        {"lblHairStyle", K::Label, captionOf("cmbHairStyle"), {640, 100, 200, 20}, F::Default},
-        {"cmbHairStyle", K::ComboBox, "", {640, 120, 300, 26}, F::Default},
-        {"lblHairColor", K::Label, captionOf("cmbHairColor"), {640, 158, 200, 20}, F::Default},
-        {"cmbHairColor", K::ComboBox, "", {640, 178, 300, 26}, F::Default},
-        {"lblEyeColor", K::Label, captionOf("cmbEyeColor"), {640, 216, 200, 20}, F::Default},
-        {"cmbEyeColor", K::ComboBox, "", {640, 236, 300, 26}, F::Default},
-        {"lblSectionBody", K::Heading, "Body & Hands", {640, 272, 200, 20}, F::Bold14},
-        {"lblBodyPose", K::Label, captionOf("cmbBodyPose"), {640, 302, 200, 20}, F::Default},
-        {"cmbBodyPose", K::ComboBox, "", {640, 322, 300, 26}, F::Default},
-        {"lblHandPose", K::Label, captionOf("cmbHandPose"), {640, 360, 200, 20}, F::Default},
-        {"cmbHandPose", K::ComboBox, "", {640, 380, 300, 26}, F::Default},
-        {"lblSectionAttire", K::Heading, "Attire", {640, 416, 200, 20}, F::Bold14},
-        {"lblAttireGeneral", K::Label, captionOf("cmbAttireGeneral"), {640, 446, 200, 20}, F::Default},
-        {"cmbAttireGeneral", K::ComboBox, "", {640, 466, 300, 26}, F::Default},
-        {"lblAttireHead", K::Label, captionOf("cmbAttireHead"), {640, 504, 200, 20}, F::Default},
-        {"cmbAttireHead", K::ComboBox, "", {640, 524, 300, 26}, F::Default},
-        {"lblFootwear", K::Label, captionOf("cmbFootwear"), {640, 562, 200, 20}, F::Default},
-        {"cmbFootwear", K::ComboBox, "", {640, 582, 300, 26}, F::Default},
-        // Environment and rendering under the accessory grid.
-        {"lblEnvironment", K::Label, captionOf("cmbEnvironment"), {20, 582, 200, 20}, F::Default},
-        {"cmbEnvironment", K::ComboBox, "", {20, 602, 300, 26}, F::Default},
-        {"lblRendering", K::Label, captionOf("cmbRendering"), {360, 582, 200, 20}, F::Default},
-        {"cmbRendering", K::ComboBox, "", {360, 602, 250, 26}, F::Default},
-        // Negative prompt at the foot of the right column, then the actions.
-        {"lblNegative", K::Label, captionOf("cmbNegative"), {640, 620, 200, 20}, F::Default},
-        {"cmbNegative", K::ComboBox, "", {640, 640, 300, 26}, F::Default},
-        {"btnGenerate", K::PushButton, "Generate", {556, 710, 120, 30}, F::Bold14},
-        {"btnSavePreset", K::PushButton, "Save Preset", {688, 710, 120, 30}, F::Bold14},
-        {"btnLoadPreset", K::PushButton, "Load Preset", {820, 710, 120, 30}, F::Bold14},
-    }};
-    return rows;
-}
-
-namespace {
+// The field labels take their captions from the field table.
+const std::array<Row, ControlCount> rows{{
+    // Style, identity and profession: the left column.
+    {"lblSectionStyle", K::Heading, "Style", {20, 12, 200, 20}, F::Bold14},
+    {"lblStyle", K::Label, captionOf("cmbStyle"), {20, 42, 280, 20}, F::Default},
+    {"cmbStyle", K::ComboBox, "", {20, 62, 300, 26}, F::Default},
+    {"lblSectionIdentity", K::Heading, "Identity", {20, 98, 200, 20}, F::Bold14},
+    {"lblRace", K::Label, captionOf("cmbRace"), {20, 128, 120, 20}, F::Default},
+    {"cmbRace", K::ComboBox, "", {20, 148, 300, 26}, F::Default},
+    {"lblGender", K::Label, captionOf("cmbGender"), {20, 186, 120, 20}, F::Default},
+    {"cmbGender", K::ComboBox, "", {20, 206, 300, 26}, F::Default},
+    {"lblAge", K::Label, captionOf("cmbAge"), {20, 244, 120, 20}, F::Default},
+    {"cmbAge", K::ComboBox, "", {20, 264, 300, 26}, F::Default},
+    {"lblSectionProfession", K::Heading, "Profession / Class", {20, 302, 220, 20}, F::Bold14},
+    {"lblProfession", K::Label, captionOf("cmbProfession"), {20, 332, 300, 20}, F::Default},
+    {"cmbProfession", K::ComboBox, "", {20, 352, 300, 26}, F::Default},
+    // Accessories and the grid of three columns.
+    {"lblSectionAccessories", K::Heading, "Accessories", {20, 390, 200, 20}, F::Bold14},
+    {"lblAccessoryPreset", K::Label, "Select up to three preset accessories", {20, 420, 340, 20},
+     F::Default},
+    {"chkSpectacles", K::CheckBox, "Spectacles", {20, 446, 120, 20}, F::Default},
+    {"chkSunglasses", K::CheckBox, "Sunglasses", {160, 446, 140, 20}, F::Default},
+    {"chkEarrings", K::CheckBox, "Earrings", {300, 446, 120, 20}, F::Default},
+    {"chkNecklace", K::CheckBox, "Necklace", {20, 470, 120, 20}, F::Default},
+    {"chkBracelet", K::CheckBox, "Bracelet", {160, 470, 120, 20}, F::Default},
+    {"chkRing", K::CheckBox, "Ring", {300, 470, 120, 20}, F::Default},
+    {"chkWatch", K::CheckBox, "Watch", {20, 494, 120, 20}, F::Default},
+    {"chkBackpack", K::CheckBox, "Backpack", {160, 494, 120, 20}, F::Default},
+    {"chkBelt", K::CheckBox, "Belt", {300, 494, 120, 20}, F::Default},
+    {"chkGloves", K::CheckBox, "Gloves", {20, 518, 120, 20}, F::Default},
+    {"chkScarf", K::CheckBox, "Scarf", {160, 518, 120, 20}, F::Default},
+    {"chkPiercings", K::CheckBox, "Piercings", {300, 518, 120, 20}, F::Default},
+    {"chkHeadphones", K::CheckBox, "Headphones", {20, 542, 120, 20}, F::Default},
+    {"chkMask", K::CheckBox, "Mask", {160, 542, 120, 20}, F::Default},
+    {"lblAccessoriesCustom", K::Label, "Custom accessories", {20, 632, 200, 20}, F::Default},
+    // The custom field and its note close the left column.
+    {"txtAccessoriesCustom", K::TextField, "", {20, 654, 320, 26}, F::Default},
+    {"lblAccessoriesNote", K::Label,
+     "Enter comma-separated items. Only the first three selections are used.",
+     {20, 684, 420, 30}, F::Default},
+    // Face and hair, body and hands, attire: the right column.
+    {"lblSectionFace", K::Heading, "Face & Hair", {640, 12, 200, 20}, F::Bold14},
+    {"lblFace", K::Label, captionOf("cmbFace"), {640, 42, 200, 20}, F::Default},
+    {"cmbFace", K::ComboBox, "", {640, 62, 300, 26}, F::Default},
+    {"lblHairStyle", K::Label, captionOf("cmbHairStyle"), {640, 100, 200, 20}, F::Default},
+    {"cmbHairStyle", K::ComboBox, "", {640, 120, 300, 26}, F::Default},
+    {"lblHairColor", K::Label, captionOf("cmbHairColor"), {640, 158, 200, 20}, F::Default},
+    {"cmbHairColor", K::ComboBox, "", {640, 178, 300, 26}, F::Default},
+    {"lblEyeColor", K::Label, captionOf("cmbEyeColor"), {640, 216, 200, 20}, F::Default},
+    {"cmbEyeColor", K::ComboBox, "", {640, 236, 300, 26}, F::Default},
+    {"lblSectionBody", K::Heading, "Body & Hands", {640, 272, 200, 20}, F::Bold14},
+    {"lblBodyPose", K::Label, captionOf("cmbBodyPose"), {640, 302, 200, 20}, F::Default},
+    {"cmbBodyPose", K::ComboBox, "", {640, 322, 300, 26}, F::Default},
+    {"lblHandPose", K::Label, captionOf("cmbHandPose"), {640, 360, 200, 20}, F::Default},
+    {"cmbHandPose", K::ComboBox, "", {640, 380, 300, 26}, F::Default},
+    {"lblSectionAttire", K::Heading, "Attire", {640, 416, 200, 20}, F::Bold14},
+    {"lblAttireGeneral", K::Label, captionOf("cmbAttireGeneral"), {640, 446, 200, 20}, F::Default},
+    {"cmbAttireGeneral", K::ComboBox, "", {640, 466, 300, 26}, F::Default},
+    {"lblAttireHead", K::Label, captionOf("cmbAttireHead"), {640, 504, 200, 20}, F::Default},
+    {"cmbAttireHead", K::ComboBox, "", {640, 524, 300, 26}, F::Default},
+    {"lblFootwear", K::Label, captionOf("cmbFootwear"), {640, 562, 200, 20}, F::Default},
+    {"cmbFootwear", K::ComboBox, "", {640, 582, 300, 26}, F::Default},
+    // Environment and rendering under the accessory grid.
+    {"lblEnvironment", K::Label, captionOf("cmbEnvironment"), {20, 582, 200, 20}, F::Default},
+    {"cmbEnvironment", K::ComboBox, "", {20, 602, 300, 26}, F::Default},
+    {"lblRendering", K::Label, captionOf("cmbRendering"), {360, 582, 200, 20}, F::Default},
+    {"cmbRendering", K::ComboBox, "", {360, 602, 250, 26}, F::Default},
+    // Negative prompt at the foot of the right column, then the actions.
+    {"lblNegative", K::Label, captionOf("cmbNegative"), {640, 620, 200, 20}, F::Default},
+    {"cmbNegative", K::ComboBox, "", {640, 640, 300, 26}, F::Default},
+    {"btnGenerate", K::PushButton, "Generate", {556, 710, 120, 30}, F::Bold14},
+    {"btnSavePreset", K::PushButton, "Save Preset", {688, 710, 120, 30}, F::Bold14},
+    {"btnLoadPreset", K::PushButton, "Load Preset", {820, 710, 120, 30}, F::Bold14},
+}};
 
 QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
 {
@@ -193,9 +186,9 @@ bool overlapsOthers(const QRect& box, int index, QWidget* form)
             continue;
         // Controls already made stand where they were put; the rest where
         // their row puts them.
-        const auto* other = form->findChild<QWidget*>(QLatin1String(Rows()[i].name),
+        const auto* other = form->findChild<QWidget*>(QLatin1String(rows[i].name),
                                                       Qt::FindDirectChildrenOnly);
-        const QRect otherBox = other ? other->geometry() : Rows()[i].box;
+        const QRect otherBox = other ? other->geometry() : rows[i].box;
         if (box.intersects(otherBox))
             return true;
     }
@@ -206,8 +199,8 @@ bool overlapsOthers(const QRect& box, int index, QWidget* form)
 // larger box overlaps no other control; otherwise the row's box as it is.
 QRect fittedBox(int index, QWidget* control, QWidget* form)
 {
-    QRect box = Rows()[index].box;
-    const QSize need = captionSize(Rows()[index], control);
+    QRect box = rows[index].box;
+    const QSize need = captionSize(rows[index], control);
     if (need.width() > box.width()) {
         const QRect wider(box.topLeft(), QSize(need.width(), box.height()));
         if (!overlapsOthers(wider, index, form))
@@ -223,19 +216,24 @@ QRect fittedBox(int index, QWidget* control, QWidget* form)
 
 } // namespace
 
+const std::array<Row, ControlCount>& Rows()
+{
+    return rows;
+}
+
 void Build(QWidget* form, int first, int last)
 {
     QWidget* previousFocusable = nullptr;
     for (int i = first - 1; i >= 0 && !previousFocusable; --i) {
-        auto* earlier = form->findChild<QWidget*>(QLatin1String(Rows()[i].name),
+        auto* earlier = form->findChild<QWidget*>(QLatin1String(rows[i].name),
                                                   Qt::FindDirectChildrenOnly);
         if (earlier && earlier->focusPolicy() & Qt::TabFocus)
             previousFocusable = earlier;
     }
 
     for (int i = first; i < last; ++i) {
-        const Row& row = Rows()[i];
-        const char* fieldLabel = i > 0 ? Rows()[i - 1].text : "";
+        const Row& row = rows[i];
+        const char* fieldLabel = i > 0 ? rows[i - 1].text : "";
         QWidget* control = makeControl(row, form, fieldLabel);
         control->setObjectName(QLatin1String(row.name));
         applyColor(row, control);
@@ -259,7 +257,7 @@ void Build(QWidget* form, int first, int last)
 
 void ApplyColors(QWidget* form)
 {
-    for (const Row& row : Rows()) {
+    for (const Row& row : rows) {
         if (auto* control = form->findChild<QWidget*>(QLatin1String(row.name),
                                                       Qt::FindDirectChildrenOnly))
             applyColor(row, control);
