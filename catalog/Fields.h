@@ -10,8 +10,9 @@
 // holds the value, the caption above it, its member in a preset file, where
 // the value stands in the prompt JSON and the prompt text, what an empty
 // value reads as there, and the choice list the combo box suggests. The form
-// layout, the form helpers, the presets, the choice lists and the prompt
-// composition all read this table; nothing else lists the fields.
+// helpers, the presets, the choice lists and the prompt composition walk this
+// table and list no field of their own; the form layout places each field's
+// label and combo box by the combo box's name and takes the caption from here.
 namespace Fields {
 
 // What an empty value reads as when a prompt is composed.
