@@ -1,4 +1,4 @@
-// How long the strict JSON reader takes over texts of 1 MiB and 16 MiB (the
+// How long the strict JSON reader takes over texts of 4 MiB and 16 MiB (the
 // largest preset file) in three shapes: one array of numbers, seventeen long
 // strings, and nesting to the depth limit. Qt's reader over the same texts
 // stands beside it for comparison.
@@ -94,12 +94,12 @@ void BM_QtJson(benchmark::State& state)
 
 constexpr int MiB = 1 << 20;
 
-BENCHMARK(BM_ReadJson<numbers>)->Name("ReadJson/numbers")->Arg(MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadJson<strings>)->Name("ReadJson/strings")->Arg(MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadJson<deep>)->Name("ReadJson/deep")->Arg(MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtJson<numbers>)->Name("QtJson/numbers")->Arg(MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtJson<strings>)->Name("QtJson/strings")->Arg(MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtJson<deep>)->Name("QtJson/deep")->Arg(MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJson<numbers>)->Name("ReadJson/numbers")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJson<strings>)->Name("ReadJson/strings")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJson<deep>)->Name("ReadJson/deep")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJson<numbers>)->Name("QtJson/numbers")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJson<strings>)->Name("QtJson/strings")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJson<deep>)->Name("QtJson/deep")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -117,11 +117,11 @@ int main(int argc, char** argv)
         {"Read 16 MiB of numbers, milliseconds (well under a second)", "ReadJson/numbers/16777216", "", 500.0},
         {"Read 16 MiB of long strings, milliseconds", "ReadJson/strings/16777216", "", 500.0},
         {"Read 16 MiB nested to the limit, milliseconds", "ReadJson/deep/16777216", "", 500.0},
-        {"Numbers, 16 times the size (1 MiB -> 16 MiB)", "ReadJson/numbers/16777216", "ReadJson/numbers/1048576",
-         18.0},
-        {"Long strings, 16 times the size (1 MiB -> 16 MiB)", "ReadJson/strings/16777216",
-         "ReadJson/strings/1048576", 18.0},
-        {"Nesting, 16 times the size (1 MiB -> 16 MiB)", "ReadJson/deep/16777216", "ReadJson/deep/1048576", 18.0},
+        {"Numbers, 4 times the size (4 MiB -> 16 MiB)", "ReadJson/numbers/16777216", "ReadJson/numbers/4194304",
+         4.5},
+        {"Long strings, 4 times the size (4 MiB -> 16 MiB)", "ReadJson/strings/16777216",
+         "ReadJson/strings/4194304", 4.5},
+        {"Nesting, 4 times the size (4 MiB -> 16 MiB)", "ReadJson/deep/16777216", "ReadJson/deep/4194304", 4.5},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

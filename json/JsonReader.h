@@ -95,7 +95,7 @@ struct JsonError
     // text (the length of the text when the text ends too early), except that
     // an unpaired surrogate escape ("\ud800") is pointed at by its backslash.
     // Limit: the opening bracket one level too deep, or the number's first
-    // byte.
+    // byte (0 for a text too large).
     qsizetype offset = 0;
     // Syntax, RepeatedName and Limit: what is wrong, short and in lower case,
     // such as "invalid escape sequence" or "unterminated string".
