@@ -12,6 +12,10 @@
 
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // "[1,2,3,...]": a number for every two bytes, 8.4 million in 16 MiB.
@@ -65,15 +69,32 @@ QByteArray deep(qsizetype bytes)
     return text;
 }
 
+// A person reads a preset once, into memory the program has not used yet.
+// Between two runs the memory freed goes back to the system, so that no run
+// finds it at hand (large blocks go back anyway, smaller ones would not).
+void giveMemoryBack(benchmark::State& state)
+{
+#ifdef __GLIBC__
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+#else
+    Q_UNUSED(state);
+#endif
+}
+
 template <QByteArray (*make)(qsizetype)>
 void BM_ReadJson(benchmark::State& state)
 {
     const QByteArray text = make(state.range(0));
     for (auto _ : state) {
-        const JsonReading reading = ReadJson(text);
-        if (!reading.document)
-            state.SkipWithError(qPrintable(reading.error.reason));
-        benchmark::DoNotOptimize(reading.document->root().size());
+        {
+            const JsonReading reading = ReadJson(text);
+            if (!reading.document)
+                state.SkipWithError(qPrintable(reading.error.reason));
+            benchmark::DoNotOptimize(reading.document->root().size());
+        }
+        giveMemoryBack(state);
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -83,11 +104,14 @@ void BM_QtJson(benchmark::State& state)
 {
     const QByteArray text = make(state.range(0));
     for (auto _ : state) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-        if (error.error != QJsonParseError::NoError)
-            state.SkipWithError(qPrintable(error.errorString()));
-        benchmark::DoNotOptimize(document.isArray());
+        {
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+            if (error.error != QJsonParseError::NoError)
+                state.SkipWithError(qPrintable(error.errorString()));
+            benchmark::DoNotOptimize(document.isArray());
+        }
+        giveMemoryBack(state);
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
