@@ -1,0 +1,154 @@
+// How long the strict JSON reader takes over texts of 4 MiB and 16 MiB (the
+// largest preset file) in three shapes: one array of numbers, seventeen long
+// strings, and nesting to the depth limit. Qt's reader over the same texts
+// stands beside it for comparison.
+
+#include "RatioReporter.h"
+#include "json/JsonReader.h"
+
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// "[1,2,3,...]": a number for every two bytes, 8.4 million in 16 MiB.
+QByteArray numbers(qsizetype bytes)
+{
+    QByteArray text = "[";
+    text.reserve(bytes + 8);
+    for (int i = 0; text.size() < bytes - 2; ++i) {
+        text += char('1' + i % 9);
+        text += ',';
+    }
+    text += "0]";
+    return text;
+}
+
+// A preset's seventeen members, each a string of words with an escape now
+// and then.
+QByteArray strings(qsizetype bytes)
+{
+    static const QByteArray words[] = {"silver ", "lantern ", "armour ", "velvet ", "cloak \\\"misty\\\" ",
+                                       "harbour ", "ember ", "glass\\n"};
+    const qsizetype each = bytes / 17 - 16;
+    QByteArray text = "{";
+    text.reserve(bytes + 64);
+    for (int member = 0; member < 17; ++member) {
+        text += "\"member" + QByteArray::number(member) + "\":\"";
+        const qsizetype end = text.size() + each;
+        for (int i = member; text.size() < end; ++i)
+            text += words[i % 8];
+        text += "\",";
+    }
+    text.back() = '}';
+    return text;
+}
+
+// An array of nests of arrays and objects in turn, each reaching the depth
+// limit.
+QByteArray deep(qsizetype bytes)
+{
+    QByteArray nest;
+    for (int i = 1; i < JsonDepthLimit; ++i)
+        nest += i % 2 == 0 ? "[" : "{\"a\":";
+    nest += "0";
+    for (int i = JsonDepthLimit - 1; i >= 1; --i)
+        nest += i % 2 == 0 ? "]" : "}";
+    QByteArray text = "[";
+    text.reserve(bytes + nest.size());
+    while (text.size() + nest.size() < bytes)
+        text += nest + ',';
+    text.back() = ']';
+    return text;
+}
+
+// A person reads a preset once, into memory the program has not used yet.
+// Between two runs the memory freed goes back to the system, so that no run
+// finds it at hand (large blocks go back anyway, smaller ones would not).
+void giveMemoryBack(benchmark::State& state)
+{
+#ifdef __GLIBC__
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+#else
+    Q_UNUSED(state);
+#endif
+}
+
+template <QByteArray (*make)(qsizetype)>
+void BM_ReadJson(benchmark::State& state)
+{
+    const QByteArray text = make(state.range(0));
+    for (auto _ : state) {
+        {
+            const JsonReading reading = ReadJson(text);
+            if (!reading.document)
+                state.SkipWithError(qPrintable(reading.error.reason));
+            benchmark::DoNotOptimize(reading.document->root().size());
+        }
+        giveMemoryBack(state);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+template <QByteArray (*make)(qsizetype)>
+void BM_QtJson(benchmark::State& state)
+{
+    const QByteArray text = make(state.range(0));
+    for (auto _ : state) {
+        {
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+            if (error.error != QJsonParseError::NoError)
+                state.SkipWithError(qPrintable(error.errorString()));
+            benchmark::DoNotOptimize(document.isArray());
+        }
+        giveMemoryBack(state);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+constexpr int MiB = 1 << 20;
+
+BENCHMARK(BM_ReadJson<numbers>)->Name("ReadJson/numbers")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJson<strings>)->Name("ReadJson/strings")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJson<deep>)->Name("ReadJson/deep")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJson<numbers>)->Name("QtJson/numbers")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJson<strings>)->Name("QtJson/strings")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJson<deep>)->Name("QtJson/deep")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Repetitions of the benchmarks run in a random order, unless the
+    // command line says otherwise.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+
+    RatioReporter reporter({
+        {"Read 16 MiB of numbers, milliseconds (well under a second)", "ReadJson/numbers/16777216", "", 500.0},
+        {"Read 16 MiB of long strings, milliseconds", "ReadJson/strings/16777216", "", 500.0},
+        {"Read 16 MiB nested to the limit, milliseconds", "ReadJson/deep/16777216", "", 500.0},
+        {"Numbers, 4 times the size (4 MiB -> 16 MiB)", "ReadJson/numbers/16777216", "ReadJson/numbers/4194304",
+         4.5},
+        {"Long strings, 4 times the size (4 MiB -> 16 MiB)", "ReadJson/strings/16777216",
+         "ReadJson/strings/4194304", 4.5},
+        {"Nesting, 4 times the size (4 MiB -> 16 MiB)", "ReadJson/deep/16777216", "ReadJson/deep/4194304", 4.5},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintGoals();
+    return 0;
+}

@@ -1,0 +1,759 @@
+#include "json/JsonReader.h"
+
+#include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_set>
+#include <vector>
+
+// The JSON library (nlohmann/json) reads the text as a stream of events:
+// a value, a member name, the start or end of an array or object. Those
+// events build the document here. The library says nothing of where in the
+// text an event stands, so the reader follows along in the text itself: the
+// library has already checked each token, and between two tokens there is
+// only white space and at most one ',' or ':'. That gives each number its
+// text as written, each fault its offset.
+
+using Kind = JsonValue::Kind;
+
+// Offsets and sizes are kept in 28 bits.
+constexpr qsizetype JsonSizeLimit = qsizetype(1) << 28;
+
+struct JsonStorage
+{
+    // Eight bytes for each value: a document holds as many values as half
+    // the bytes of its text, and what a reader waits for is mostly memory.
+    class Node
+    {
+    public:
+        // Numbers and strings without escapes are their bytes in the text
+        // read; strings with escapes are their characters in `decoded`.
+        static Node inText(Kind kind, qsizetype start, qsizetype length) { return Node(kind, false, start, length); }
+        static Node decoded(qsizetype start, qsizetype length) { return Node(Kind::String, true, start, length); }
+        static Node scalar(Kind kind) { return Node(kind, false, 0, 0); }
+        static Node container(Kind kind, std::size_t firstChild, std::size_t children)
+        {
+            return Node(kind, false, qsizetype(firstChild), qsizetype(children));
+        }
+
+        Kind kind() const { return Kind(m_sizeAndKind >> 29); }
+        bool isDecoded() const { return (m_sizeAndKind >> 28) & 1; }
+        quint32 first() const { return m_first; }  // arrays, objects: first child node
+        quint32 size() const { return m_sizeAndKind & (JsonSizeLimit - 1); }  // bytes; child nodes
+
+    private:
+        Node(Kind kind, bool decoded, qsizetype first, qsizetype size)
+            : m_first(quint32(first))
+            , m_sizeAndKind(quint32(kind) << 29 | quint32(decoded) << 28 | quint32(size))
+        {}
+        quint32 m_first;
+        quint32 m_sizeAndKind;
+    };
+    static_assert(sizeof(Node) == 8);
+
+    // The children of an array or object lie side by side (an object's as
+    // name, value, name, value ...), so an element is found by its index.
+    std::vector<Node> nodes;
+    QByteArray bytes;     // the text read
+    std::string decoded;  // the characters of strings with escapes (UTF-8)
+    quint32 root = 0;
+
+    std::string_view textOf(const Node& node) const
+    {
+        const char* data = node.isDecoded() ? decoded.data() : bytes.constData();
+        return {data + node.first(), node.size()};
+    }
+};
+
+namespace {
+
+using Node = JsonStorage::Node;
+
+bool isWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// UTF-16 or UTF-32 text: by its byte-order mark, or by the zero bytes of its
+// first character, which in a JSON text is ASCII.
+JsonError::Kind wideEncoding(QByteArrayView bytes)
+{
+    const auto byte = [&bytes](qsizetype i) { return i < bytes.size() ? int(quint8(bytes[i])) : -1; };
+    if ((byte(0) == 0x00 && byte(1) == 0x00 && byte(2) == 0xFE && byte(3) == 0xFF)
+        || (byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0x00 && byte(3) == 0x00))
+        return JsonError::Kind::Utf32;
+    if ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE))
+        return JsonError::Kind::Utf16;
+    if (bytes.size() >= 4
+        && ((byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) != 0)
+            || (byte(0) != 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == 0)))
+        return JsonError::Kind::Utf32;
+    if (bytes.size() >= 2 && ((byte(0) == 0) != (byte(1) == 0)))
+        return JsonError::Kind::Utf16;
+    return JsonError::Kind::None;
+}
+
+// The offset of the first byte of the first ill-formed UTF-8 sequence
+// (Unicode's table of well-formed byte sequences: no overlong forms, no
+// surrogates, nothing past U+10FFFF), or -1 when there is none.
+qsizetype firstInvalidUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (n - i >= 8) {
+            quint64 eight;
+            std::memcpy(&eight, p + i, 8);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead == 0xE0) {
+            length = 3;
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            length = 3;
+            high = 0x9F;
+        } else if (lead >= 0xE1 && lead <= 0xEF) {
+            length = 3;
+        } else if (lead == 0xF0) {
+            length = 4;
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            length = 4;
+            high = 0x8F;
+        } else if (lead >= 0xF1 && lead <= 0xF3) {
+            length = 4;
+        } else {
+            return i;
+        }
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (int k = 2; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        }
+        i += length;
+    }
+    return -1;
+}
+
+// Hands the text to the library byte by byte. The library takes a NUL byte
+// for the end of the text (a convenience for C strings); it gets U+0001 in
+// its place, which it refuses wherever a NUL must be refused.
+class ByteIterator
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = char;
+
+    explicit ByteIterator(const char* at) : m_at(at) {}
+    char operator*() const { return *m_at == '\0' ? '\x01' : *m_at; }
+    ByteIterator& operator++()
+    {
+        ++m_at;
+        return *this;
+    }
+    ByteIterator operator++(int)
+    {
+        ByteIterator before = *this;
+        ++m_at;
+        return before;
+    }
+    bool operator==(const ByteIterator&) const = default;
+
+private:
+    const char* m_at;
+};
+
+// The names of one object so far, for finding a repeated one. A few are
+// compared one by one; past that they go into a hash set.
+class NameSet
+{
+public:
+    explicit NameSet(const JsonStorage& storage) : m_set(16, Hash{&storage}, Equal{&storage}) {}
+    // False when the name was there already.
+    bool insert(const Node& name) { return m_set.insert(name).second; }
+
+private:
+    struct Hash
+    {
+        const JsonStorage* storage;
+        std::size_t operator()(const Node& name) const { return std::hash<std::string_view>()(storage->textOf(name)); }
+    };
+    struct Equal
+    {
+        const JsonStorage* storage;
+        bool operator()(const Node& a, const Node& b) const { return storage->textOf(a) == storage->textOf(b); }
+    };
+    std::unordered_set<Node, Hash, Equal> m_set;
+};
+
+constexpr qsizetype NamesComparedOneByOne = 16;
+
+} // namespace
+
+// Builds the document from the library's events (its SAX interface).
+struct JsonDocumentBuilder
+{
+    explicit JsonDocumentBuilder(const QByteArray& bytes, qsizetype start)
+        : m_bytes(bytes)
+        , m_lastEnd(start)
+        , m_storage(std::make_shared<JsonStorage>())
+    {
+        m_storage->bytes = bytes;
+        // Every value but the last takes two bytes at least ("0,"), and no
+        // string is longer decoded. Reserved, not touched: the vectors never
+        // move, and only the memory used is paged in.
+        const std::size_t values = std::size_t(bytes.size()) / 2 + 1;
+        m_storage->nodes.reserve(values);
+        m_pending.reserve(values);
+        m_storage->decoded.reserve(std::size_t(bytes.size()));
+    }
+
+    // --- the library's events
+    bool null() { return scalar(Kind::Null, 4); }
+    bool boolean(bool value) { return value ? scalar(Kind::True, 4) : scalar(Kind::False, 5); }
+    bool number_integer(std::int64_t) { return number(); }
+    bool number_unsigned(std::uint64_t) { return number(); }
+    bool number_float(double, const std::string&) { return number(); }
+    bool binary(nlohmann::json::binary_t&) { return false; }  // never in JSON text
+
+    bool string(std::string& value)
+    {
+        place(stringNode(value));
+        m_after = After::Value;
+        return true;
+    }
+
+    bool start_object(std::size_t) { return open(Kind::Object); }
+    bool start_array(std::size_t) { return open(Kind::Array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(std::string& name)
+    {
+        const qsizetype start = tokenStart();
+        const Node node = stringNode(name);
+        if (!isNewName(node)) {
+            m_error = {JsonError::Kind::RepeatedName, start, QStringLiteral("repeated member name")};
+            return false;
+        }
+        m_pending.push_back(node);
+        m_after = After::Name;
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error)
+    {
+        m_error = errorAt(qsizetype(position), error);
+        return false;
+    }
+
+    // --- the result
+    JsonReading result(bool accepted)
+    {
+        if (!accepted || !m_rootDone) {
+            if (m_error.kind == JsonError::Kind::None)  // the library gave up without saying why
+                m_error = {JsonError::Kind::Syntax, m_bytes.size(), QStringLiteral("invalid JSON")};
+            return JsonReading{std::nullopt, m_error};
+        }
+        return JsonReading{JsonDocument(std::move(m_storage)), JsonError()};
+    }
+
+private:
+    enum class After { Start, OpenArray, OpenObject, Name, Value };
+
+    struct Open
+    {
+        Kind kind;
+        std::size_t firstChild;  // in m_pending
+        std::unique_ptr<NameSet> names;
+    };
+
+    qsizetype skipWhiteSpace(qsizetype at) const
+    {
+        while (at < m_bytes.size() && isWhiteSpace(m_bytes[at]))
+            ++at;
+        return at;
+    }
+
+    // Where the token of the event at hand starts: past white space and the
+    // separator that the library took before it.
+    qsizetype tokenStart() const
+    {
+        qsizetype at = skipWhiteSpace(m_lastEnd);
+        if (at < m_bytes.size() && (m_bytes[at] == ',' || m_bytes[at] == ':'))
+            at = skipWhiteSpace(at + 1);
+        return at;
+    }
+
+    // The end of a checked string token that starts at `start`.
+    qsizetype stringEnd(qsizetype start) const
+    {
+        qsizetype at = start + 1;
+        while (m_bytes[at] != '"')
+            at += m_bytes[at] == '\\' ? 2 : 1;
+        return at + 1;
+    }
+
+    // The end of a checked number token that starts at `start`.
+    qsizetype numberEnd(qsizetype start) const
+    {
+        const qsizetype n = m_bytes.size();
+        qsizetype at = start;
+        if (m_bytes[at] == '-')
+            ++at;
+        if (m_bytes[at] == '0') {
+            ++at;
+        } else {
+            while (at < n && isDigit(m_bytes[at]))
+                ++at;
+        }
+        if (at < n && m_bytes[at] == '.') {
+            ++at;
+            while (at < n && isDigit(m_bytes[at]))
+                ++at;
+        }
+        if (at < n && (m_bytes[at] == 'e' || m_bytes[at] == 'E')) {
+            ++at;
+            if (m_bytes[at] == '+' || m_bytes[at] == '-')
+                ++at;
+            while (at < n && isDigit(m_bytes[at]))
+                ++at;
+        }
+        return at;
+    }
+
+    // The string token of the event at hand, with its characters.
+    Node stringNode(const std::string& characters)
+    {
+        const qsizetype start = tokenStart();
+        m_lastEnd = stringEnd(start);
+        // Each escape is longer than what it stands for.
+        const qsizetype length = m_lastEnd - start - 2;
+        if (qsizetype(characters.size()) == length)
+            return Node::inText(Kind::String, start + 1, length);
+        std::string& decoded = m_storage->decoded;
+        const qsizetype first = qsizetype(decoded.size());
+        decoded.append(characters);
+        return Node::decoded(first, qsizetype(characters.size()));
+    }
+
+    bool scalar(Kind kind, qsizetype length)
+    {
+        m_lastEnd = tokenStart() + length;
+        place(Node::scalar(kind));
+        m_after = After::Value;
+        return true;
+    }
+
+    bool number()
+    {
+        const qsizetype start = tokenStart();
+        m_lastEnd = numberEnd(start);
+        place(Node::inText(Kind::Number, start, m_lastEnd - start));
+        m_after = After::Value;
+        m_numberEnd = m_lastEnd;
+        return true;
+    }
+
+    bool open(Kind kind)
+    {
+        const qsizetype start = tokenStart();
+        if (m_open.size() == std::size_t(JsonDepthLimit)) {
+            m_error = {JsonError::Kind::Limit, start,
+                       QStringLiteral("nested more than %1 levels deep").arg(JsonDepthLimit)};
+            return false;
+        }
+        m_lastEnd = start + 1;
+        m_open.push_back(Open{kind, m_pending.size(), nullptr});
+        m_after = kind == Kind::Array ? After::OpenArray : After::OpenObject;
+        return true;
+    }
+
+    // The children move from m_pending to the nodes of the document. Those
+    // of the top-level array or object stay where they are when they are
+    // the more: the nodes of the document move before them instead.
+    bool close()
+    {
+        m_lastEnd = tokenStart() + 1;
+        const Open& open = m_open.back();
+        std::vector<Node>& nodes = m_storage->nodes;
+        const std::size_t children = m_pending.size() - open.firstChild;
+        const Node node = Node::container(open.kind, nodes.size(), children);
+        if (m_open.size() == 1 && children > nodes.size()) {
+            m_pending.insert(m_pending.begin(), nodes.begin(), nodes.end());
+            nodes.swap(m_pending);
+            m_pending.clear();
+        } else {
+            nodes.insert(nodes.end(), m_pending.end() - qsizetype(children), m_pending.end());
+            m_pending.erase(m_pending.end() - qsizetype(children), m_pending.end());
+        }
+        m_open.pop_back();
+        place(node);
+        m_after = After::Value;
+        return true;
+    }
+
+    // A complete value: a child of the innermost open array or object, or
+    // the document's one value.
+    void place(const Node& node)
+    {
+        if (!m_open.empty()) {
+            m_pending.push_back(node);
+            return;
+        }
+        m_storage->nodes.push_back(node);
+        m_storage->root = quint32(m_storage->nodes.size() - 1);
+        m_rootDone = true;
+    }
+
+    bool isNewName(const Node& name)
+    {
+        Open& object = m_open.back();
+        const std::string_view text = m_storage->textOf(name);
+        const std::size_t names = (m_pending.size() - object.firstChild) / 2;
+        if (!object.names && names < NamesComparedOneByOne) {
+            for (std::size_t i = object.firstChild; i < m_pending.size(); i += 2) {
+                if (m_storage->textOf(m_pending[i]) == text)
+                    return false;
+            }
+            return true;
+        }
+        if (!object.names) {
+            object.names = std::make_unique<NameSet>(*m_storage);
+            for (std::size_t i = object.firstChild; i < m_pending.size(); i += 2)
+                object.names->insert(m_pending[i]);
+        }
+        return object.names->insert(name);
+    }
+
+    // What may stand after the last event.
+    enum class Expect { Value, ValueOrEnd, Name, NameOrEnd, Colon, CommaOrEnd, Nothing };
+
+    Expect expected() const
+    {
+        switch (m_after) {
+        case After::Start:
+            return Expect::Value;
+        case After::OpenArray:
+            return Expect::ValueOrEnd;
+        case After::OpenObject:
+            return Expect::NameOrEnd;
+        case After::Name:
+            return Expect::Colon;
+        case After::Value:
+            break;
+        }
+        return m_open.empty() ? Expect::Nothing : Expect::CommaOrEnd;
+    }
+
+    bool mayStart(Expect expect, char c) const
+    {
+        const bool value = c == '[' || c == '{' || c == '"' || c == '-' || isDigit(c) || c == 't'
+                           || c == 'f' || c == 'n';
+        const char close = m_open.empty() || m_open.back().kind == Kind::Array ? ']' : '}';
+        switch (expect) {
+        case Expect::Value:
+            return value;
+        case Expect::ValueOrEnd:
+            return value || c == ']';
+        case Expect::Name:
+            return c == '"';
+        case Expect::NameOrEnd:
+            return c == '"' || c == '}';
+        case Expect::Colon:
+            return c == ':';
+        case Expect::CommaOrEnd:
+            return c == ',' || c == close;
+        case Expect::Nothing:
+            break;
+        }
+        return false;
+    }
+
+    QString unexpected(Expect expect) const
+    {
+        switch (expect) {
+        case Expect::Value:
+        case Expect::ValueOrEnd:
+            return QStringLiteral("expected a value");
+        case Expect::Name:
+        case Expect::NameOrEnd:
+            return QStringLiteral("expected a member name");
+        case Expect::Colon:
+            return QStringLiteral("expected ':' after a member name");
+        case Expect::CommaOrEnd:
+            return m_open.back().kind == Kind::Array ? QStringLiteral("expected ',' or ']'")
+                                                     : QStringLiteral("expected ',' or '}'");
+        case Expect::Nothing:
+            break;
+        }
+        return QStringLiteral("unexpected text after the document");
+    }
+
+    // The first unpaired surrogate escape in the string token at `start`.
+    qsizetype unpairedSurrogate(qsizetype start) const
+    {
+        const qsizetype n = m_bytes.size();
+        const auto escape = [&](qsizetype at) -> int {  // the \uXXXX at `at`, or -1
+            if (at + 6 > n || m_bytes[at] != '\\' || m_bytes[at + 1] != 'u')
+                return -1;
+            int unit = 0;
+            for (qsizetype i = at + 2; i < at + 6; ++i) {
+                const int digit = hexDigit(m_bytes[i]);
+                if (digit < 0)
+                    return -1;
+                unit = unit * 16 + digit;
+            }
+            return unit;
+        };
+        for (qsizetype at = start + 1; at < n && m_bytes[at] != '"';) {
+            if (m_bytes[at] != '\\') {
+                ++at;
+                continue;
+            }
+            const int unit = escape(at);
+            if (unit >= 0xDC00 && unit <= 0xDFFF)
+                return at;
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                const int next = escape(at + 6);
+                if (next < 0xDC00 || next > 0xDFFF)
+                    return at;
+                at += 12;
+                continue;
+            }
+            at += unit >= 0 ? 6 : 2;
+        }
+        return -1;
+    }
+
+    // The library stops at the first token it cannot take; `position` is
+    // one past the last byte it read. Where and what the fault is follows
+    // from what may stand after the last event: a token that cannot start
+    // there is the fault; one that can start there broke inside, where the
+    // library stopped.
+    JsonError errorAt(qsizetype position, const nlohmann::detail::exception& error) const
+    {
+        const qsizetype n = m_bytes.size();
+        Expect expect = expected();
+        qsizetype at = skipWhiteSpace(m_lastEnd);
+        if (at < n && expect == Expect::Colon && m_bytes[at] == ':') {
+            at = skipWhiteSpace(at + 1);
+            expect = Expect::Value;
+        } else if (at < n && expect == Expect::CommaOrEnd && m_bytes[at] == ',') {
+            at = skipWhiteSpace(at + 1);
+            expect = m_open.back().kind == Kind::Array ? Expect::Value : Expect::Name;
+        }
+
+        if (at == n && !m_open.empty()) {
+            return {JsonError::Kind::Syntax, n,
+                    m_open.back().kind == Kind::Array ? QStringLiteral("unterminated array")
+                                                      : QStringLiteral("unterminated object")};
+        }
+        if (at == n || !mayStart(expect, m_bytes[at])) {
+            // Only "0" and "-0" end right before a digit.
+            const bool leadingZero = at < n && at == m_numberEnd && isDigit(m_bytes[at]);
+            return {JsonError::Kind::Syntax, at,
+                    leadingZero ? QStringLiteral("leading zero in a number") : unexpected(expect)};
+        }
+        if (error.id == 406)  // the library's "number overflow"
+            return {JsonError::Kind::Limit, at, QStringLiteral("number out of range")};
+
+        // The library's own words are those of its lexer: "syntax error while
+        // parsing value - <words>; last read: '<text>'".
+        const std::string_view what = error.what();
+        const std::size_t from = what.find(" - ");
+        const std::size_t to = what.find("; last read: '", from);
+        const std::string_view words =
+            from == std::string_view::npos ? what : what.substr(from + 3, to - from - 3);
+        const qsizetype stop = std::min(position - 1, n);
+        const auto fault = [&](const char* reason, qsizetype offset) {
+            return JsonError{JsonError::Kind::Syntax, offset, QString::fromLatin1(reason)};
+        };
+        if (words.find("surrogate") != std::string_view::npos) {
+            const qsizetype escape = unpairedSurrogate(at);
+            return fault("unpaired surrogate escape", escape >= 0 ? escape : stop);
+        }
+        if (words.starts_with("invalid string: forbidden character after backslash")
+            || words.starts_with("invalid string: '\\u' must be followed by 4 hex digits"))
+            return fault("invalid escape sequence", stop);
+        if (words.starts_with("invalid string: control character"))
+            return fault("unescaped control character", stop);
+        if (words.starts_with("invalid string: missing closing quote"))
+            return fault("unterminated string", stop);
+        if (words.starts_with("invalid number"))
+            return fault("invalid number", stop);
+        if (words.starts_with("invalid literal"))
+            return fault("invalid literal", stop);
+        return {JsonError::Kind::Syntax, stop, QString::fromUtf8(words.data(), qsizetype(words.size()))};
+    }
+
+    const QByteArray& m_bytes;
+    qsizetype m_lastEnd;  // one past the last token of an event
+    After m_after = After::Start;
+    qsizetype m_numberEnd = -1;  // one past the last number token
+    bool m_rootDone = false;
+    std::vector<Open> m_open;
+    std::vector<Node> m_pending;  // children of the open arrays and objects, outermost first
+    std::shared_ptr<JsonStorage> m_storage;
+    JsonError m_error;
+};
+
+JsonReading ReadJson(const QByteArray& bytes)
+{
+    const auto refused = [](JsonError::Kind kind, qsizetype offset = 0, const QString& reason = {}) {
+        return JsonReading{std::nullopt, JsonError{kind, offset, reason}};
+    };
+    if (bytes.size() >= JsonSizeLimit)
+        return refused(JsonError::Kind::Limit, 0, QStringLiteral("the text is 256 MiB or larger"));
+    if (const JsonError::Kind wide = wideEncoding(bytes); wide != JsonError::Kind::None)
+        return refused(wide);
+    if (const qsizetype invalid = firstInvalidUtf8(bytes); invalid >= 0)
+        return refused(JsonError::Kind::NotUtf8, invalid);
+
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (start == bytes.size())
+        return refused(JsonError::Kind::Empty);
+    if (std::all_of(bytes.begin() + start, bytes.end(), isWhiteSpace))
+        return refused(JsonError::Kind::OnlyWhiteSpace);
+
+    // The library skips the byte-order mark itself and counts its bytes.
+    JsonDocumentBuilder builder(bytes, start);
+    const bool accepted = nlohmann::json::sax_parse(ByteIterator(bytes.data()),
+                                                    ByteIterator(bytes.data() + bytes.size()), &builder);
+    return builder.result(accepted);
+}
+
+JsonDocument::JsonDocument(std::shared_ptr<const JsonStorage> storage) : m_storage(std::move(storage)) {}
+
+JsonValue JsonDocument::root() const
+{
+    return JsonValue(m_storage.get(), m_storage->root);
+}
+
+JsonValue::Kind JsonValue::kind() const
+{
+    return m_storage->nodes[m_node].kind();
+}
+
+QUtf8StringView JsonValue::utf8() const
+{
+    const Node& node = m_storage->nodes[m_node];
+    switch (node.kind()) {
+    case Kind::Null:
+        return "null";
+    case Kind::False:
+        return "false";
+    case Kind::True:
+        return "true";
+    case Kind::Number:
+    case Kind::String: {
+        const std::string_view text = m_storage->textOf(node);
+        return QUtf8StringView(text.data(), qsizetype(text.size()));
+    }
+    case Kind::Array:
+    case Kind::Object:
+        break;
+    }
+    return {};
+}
+
+QString JsonValue::text() const
+{
+    // Not QString::fromUtf8(), which drops a U+FEFF at the start.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    const QUtf8StringView text = utf8();
+    return decoder.decode(QByteArrayView(text.data(), text.size()));
+}
+
+qsizetype JsonValue::size() const
+{
+    const Node& node = m_storage->nodes[m_node];
+    switch (node.kind()) {
+    case Kind::Array:
+        return node.size();
+    case Kind::Object:
+        return node.size() / 2;
+    default:
+        return 0;
+    }
+}
+
+JsonValue JsonValue::at(qsizetype index) const
+{
+    Q_ASSERT(kind() == Kind::Array && index >= 0 && index < size());
+    return JsonValue(m_storage, m_storage->nodes[m_node].first() + quint32(index));
+}
+
+QString JsonValue::nameAt(qsizetype index) const
+{
+    Q_ASSERT(kind() == Kind::Object && index >= 0 && index < size());
+    return JsonValue(m_storage, m_storage->nodes[m_node].first() + 2 * quint32(index)).text();
+}
+
+JsonValue JsonValue::valueAt(qsizetype index) const
+{
+    Q_ASSERT(kind() == Kind::Object && index >= 0 && index < size());
+    return JsonValue(m_storage, m_storage->nodes[m_node].first() + 2 * quint32(index) + 1);
+}
+
+std::optional<JsonValue> JsonValue::member(QAnyStringView name) const
+{
+    const Node& object = m_storage->nodes[m_node];
+    if (object.kind() != Kind::Object)
+        return std::nullopt;
+    // As UTF-8, with a U+FEFF at the start kept (QAnyStringView::toString()
+    // drops it from UTF-8).
+    const QByteArray wanted = name.visit([](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+            return QByteArray(reinterpret_cast<const char*>(view.data()), view.size());
+        else
+            return view.toString().toUtf8();
+    });
+    const std::string_view key(wanted.constData(), std::size_t(wanted.size()));
+    for (quint32 i = 0; i < object.size(); i += 2) {
+        if (m_storage->textOf(m_storage->nodes[object.first() + i]) == key)
+            return JsonValue(m_storage, object.first() + i + 1);
+    }
+    return std::nullopt;
+}
