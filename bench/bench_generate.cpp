@@ -1,0 +1,503 @@
+// "Generate" as a person waits for it. Each sample is a fresh process of the
+// program on a private X display: its main window shows, the program idles
+// as it would while a person fills in the form, then "Generate" is clicked,
+// and the clock runs from the click until both text areas of the output
+// window have painted. The first press of a session is measured apart from
+// the later ones; the samples of different cases take turns.
+//
+// Cases: an ordinary form (first press, later presses, and a press right at
+// the main window's first frame, before the program has idled); one value of
+// a million characters without spaces beside one four times as long, and a
+// keystroke in the output area holding the million.
+
+#include "app/App.h"
+#include "app/FileTypeGroup1.h"
+#include "app/StartUp.h"
+#include "form/winMain.h"
+#include "prompt/SpellCheck.h"
+#include "prompt/winPrompt.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonValue>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// One sample, in the child process.
+
+QElapsedTimer* traceClock = nullptr;
+struct Tracer : QObject
+{
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (traceClock && (o->isWidgetType() || o->isWindowType()))
+            std::fprintf(stderr, "  %8.3f %s %d\n", traceClock->nsecsElapsed() / 1e6, o->metaObject()->className(), int(e->type()));
+        return false;
+    }
+};
+
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until `done` holds; false after a minute without.
+template <typename Done>
+bool waitFor(Done done)
+{
+    QTimer tick;
+    tick.start(20); // wakes the loop now and then, so that the deadline holds
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void idle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double millisecondsSince(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+QString lettersOfLength(qsizetype length)
+{
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += QLatin1String("abcdefghijklmnopqrstuvwxyz");
+    text.truncate(length);
+    return text;
+}
+
+// Clicks "Generate" and waits until both text areas have painted.
+double timedPress(winMain* main)
+{
+    winPrompt* output = winPrompt::instance();
+    PaintCounter prompt, json;
+    output->txtPromptOutput()->viewport()->installEventFilter(&prompt);
+    output->txtJsonOutput()->viewport()->installEventFilter(&json);
+    timespec cpu0;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+    QElapsedTimer clock;
+    clock.start();
+    Tracer tracer;
+    if (qEnvironmentVariableIsSet("VELK_BENCH_TRACE")) {
+        traceClock = &clock;
+        qApp->installEventFilter(&tracer);
+    }
+    main->btnGenerate()->click();
+    const double handled = millisecondsSince(clock);
+    if (!waitFor([&] { return prompt.paints > 0 && json.paints > 0; }))
+        return -1;
+    traceClock = nullptr;
+    if (qEnvironmentVariableIsSet("VELK_BENCH_DETAIL"))
+    {
+        timespec cpu1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        std::fprintf(stderr, "handler %.3f total %.3f cpu %.3f\n", handled, millisecondsSince(clock),
+                     (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6);
+    }
+    return millisecondsSince(clock);
+}
+
+// A key typed into the middle of the area's longest line, until its next
+// paint; the median of `count` keys.
+double timedKeys(QPlainTextEdit* area, int count)
+{
+    area->window()->activateWindow();
+    area->setFocus(Qt::OtherFocusReason);
+    QTextCursor cursor(area->document());
+    cursor.setPosition(area->document()->characterCount() / 2);
+    area->setTextCursor(cursor);
+    area->ensureCursorVisible();
+    idle(300);
+    PaintCounter paints;
+    area->viewport()->installEventFilter(&paints);
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const int before = paints.paints;
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(area, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(area, &release);
+        if (!waitFor([&] { return paints.paints > before; }))
+            return -1;
+        times.push_back(millisecondsSince(clock));
+        idle(100);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The child's whole run; prints "name value" lines for the parent.
+int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
+{
+    FileTypeGroup1::Initialize();
+    App app(argc, argv);
+    SetUpApplication(app);
+    winMain* main = winMain::instance();
+    PaintCounter mainPaints;
+    main->installEventFilter(&mainPaints);
+    if (!waitFor([&] { return mainPaints.paints > 0; }))
+        return 1;
+
+    if (kind == "early") {
+        // Right at the first frame: nothing done ahead yet.
+        std::printf("first %.3f\n", timedPress(main));
+        return 0;
+    }
+    // The dictionary, read on a worker thread after the first frame.
+    QElapsedTimer sinceFirstFrame;
+    sinceFirstFrame.start();
+    if (!waitFor([] { return SpellChecker::english().isReady(); }))
+        return 1;
+    std::printf("dictionary %.3f\n", millisecondsSince(sinceFirstFrame));
+    if (length > 0) {
+        if (!main->SetComboValue(main->cmbRace(), QJsonValue(lettersOfLength(length))))
+            return 1;
+        const int before = mainPaints.paints;
+        waitFor([&] { return mainPaints.paints > before; });
+    }
+    // A person takes longer than this to fill in a form.
+    idle(1000);
+    std::printf("first %.3f\n", timedPress(main));
+    std::fflush(stdout);
+
+    if (kind == "ordinary") {
+        std::vector<double> later;
+        const int presses = qEnvironmentVariableIsSet("VELK_BENCH_PRESSES") ? qEnvironmentVariableIntValue("VELK_BENCH_PRESSES") : 7;
+        for (int i = 0; i < presses; ++i) {
+            idle(presses > 7 ? 20 : 300);
+            later.push_back(timedPress(main));
+        }
+        std::sort(later.begin(), later.end());
+        std::printf("later %.3f\nlater_max %.3f\n", later[later.size() / 2], later.back());
+    } else if (kind == "long" && length == 1 << 20) {
+        idle(300);
+        std::printf("key %.3f\n", timedKeys(winPrompt::instance()->txtPromptOutput(), 9));
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The parent: a private X display, and the samples as child processes.
+
+class Display
+{
+public:
+    Display()
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        m_server = fork();
+        if (m_server == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // Xvfb writes its display number once it accepts clients.
+        pollfd wait{ready[0], POLLIN, 0};
+        char number[16] = {};
+        if (poll(&wait, 1, 30000) == 1 && read(ready[0], number, sizeof number - 1) > 0) {
+            m_name = ":";
+            m_name += std::to_string(std::atoi(number));
+        }
+        close(ready[0]);
+        char home[] = "/tmp/velk-bench-XXXXXX";
+        if (mkdtemp(home))
+            m_home = home;
+    }
+
+    ~Display()
+    {
+        if (m_server > 0) {
+            kill(m_server, SIGTERM);
+            waitpid(m_server, nullptr, 0);
+        }
+        if (!m_home.empty())
+            std::system(("rm -rf '" + m_home + "'").c_str());
+    }
+
+    bool ok() const { return !m_name.empty() && !m_home.empty(); }
+
+    // Runs one sample; its figures by name, empty when it failed.
+    std::map<std::string, double> sample(const std::string& kind, long long length)
+    {
+        std::string display = "DISPLAY=" + m_name;
+        std::string home = "HOME=" + m_home;
+        std::string platform = "QT_QPA_PLATFORM=xcb";
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e) {
+            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "HOME=", 5)
+                && std::strncmp(*e, "QT_QPA_PLATFORM=", 16))
+                env.push_back(*e);
+        }
+        env.push_back(display.data());
+        env.push_back(home.data());
+        env.push_back(platform.data());
+        env.push_back(nullptr);
+
+        int out[2];
+        if (pipe(out) != 0)
+            return {};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string self = "/proc/self/exe";
+        std::string lengthText = std::to_string(length);
+        char* argv[] = {self.data(), const_cast<char*>("--sample"), const_cast<char*>(kind.c_str()),
+                        lengthText.data(), nullptr};
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string text;
+        if (spawned == 0) {
+            char buffer[512];
+            ssize_t got;
+            while ((got = read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+                if (got > 0)
+                    text.append(buffer, size_t(got));
+            }
+        }
+        close(out[0]);
+        int status = 0;
+        if (spawned == 0)
+            waitpid(child, &status, 0);
+        std::map<std::string, double> figures;
+        if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return figures;
+        char name[64];
+        double value;
+        int used = 0;
+        const char* p = text.c_str();
+        while (std::sscanf(p, "%63s %lf%n", name, &value, &used) == 2) {
+            if (value < 0)
+                return {};
+            figures[name] = value;
+            p += used;
+        }
+        return figures;
+    }
+
+private:
+    std::string m_name;
+    std::string m_home;
+    pid_t m_server = -1;
+};
+
+Display& display()
+{
+    static Display shared;
+    return shared;
+}
+
+// One sample per iteration; `setTime` picks the figure the iteration's time
+// is, the rest become counters.
+template <typename Samples>
+void sampled(benchmark::State& state, Samples take)
+{
+    if (!display().ok()) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    for (auto _ : state) {
+        std::map<std::string, double> figures;
+        double seconds = 0;
+        if (!take(figures, seconds)) {
+            state.SkipWithError("a sample failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        for (const auto& [name, value] : figures)
+            state.counters[name] = value;
+    }
+}
+
+// The ordinary form: the session's first press after the program idled, and
+// the later presses.
+void BM_Generate_Ordinary(benchmark::State& state)
+{
+    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
+        const auto sample = display().sample("ordinary", 0);
+        if (!sample.count("first") || !sample.count("later"))
+            return false;
+        figures["first_ms"] = sample.at("first");
+        figures["later_ms"] = sample.at("later");
+        figures["later_max_ms"] = sample.at("later_max");
+        seconds = sample.at("first") / 1e3;
+        return true;
+    });
+}
+
+// The ordinary form, pressed right at the main window's first frame.
+void BM_Generate_AtFirstFrame(benchmark::State& state)
+{
+    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
+        const auto sample = display().sample("early", 0);
+        if (!sample.count("first"))
+            return false;
+        figures["first_ms"] = sample.at("first");
+        seconds = sample.at("first") / 1e3;
+        return true;
+    });
+}
+
+// One value of a million characters without spaces beside one four times
+// as long, in turn; and a keystroke in the output area holding the million.
+void BM_Generate_LongValue(benchmark::State& state)
+{
+    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
+        const auto million = display().sample("long", 1 << 20);
+        const auto four = display().sample("long", 4 << 20);
+        if (!million.count("first") || !million.count("key") || !four.count("first"))
+            return false;
+        figures["1M_ms"] = million.at("first");
+        figures["4M_ms"] = four.at("first");
+        figures["4M_over_1M"] = four.at("first") / million.at("first");
+        figures["key_ms"] = million.at("key");
+        seconds = million.at("first") / 1e3;
+        return true;
+    });
+}
+
+BENCHMARK(BM_Generate_Ordinary)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_AtFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_LongValue)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Prints the console report, then for each goal the median and the spread
+// of its figure over the samples; a goal holds when every sample meets it.
+class GoalReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Goal
+    {
+        std::string what;
+        std::string benchmark;
+        std::string counter;
+        double atMost; // 0: a figure without a goal
+    };
+
+    explicit GoalReporter(std::vector<Goal> goals) : m_goals(std::move(goals)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            for (const auto& [name, counter] : run.counters)
+                m_samples[run.run_name.function_name + ":" + name].push_back(counter.value);
+        }
+    }
+
+    bool PrintGoals() const
+    {
+        bool allHold = true;
+        std::printf("\n%-58s %9s %19s %9s\n", "", "median", "spread", "goal");
+        for (const Goal& goal : m_goals) {
+            const auto found = m_samples.find(goal.benchmark + ":" + goal.counter);
+            if (found == m_samples.end())
+                continue;
+            std::vector<double> values = found->second;
+            std::sort(values.begin(), values.end());
+            const double median = values[values.size() / 2];
+            std::printf("%-58s %9.2f %8.2f - %8.2f", goal.what.c_str(), median, values.front(),
+                        values.back());
+            if (goal.atMost > 0) {
+                const bool holds = values.back() <= goal.atMost;
+                allHold = allHold && holds;
+                std::printf(" %9.2f %s (%zu samples)", goal.atMost, holds ? "holds" : "MISSED",
+                            values.size());
+            }
+            std::printf("\n");
+        }
+        return allHold;
+    }
+
+private:
+    std::vector<Goal> m_goals;
+    std::map<std::string, std::vector<double>> m_samples;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--sample") == 0) {
+        int qtArgc = 1;
+        return runSample(qtArgc, argv, argv[2], std::atoll(argv[3]));
+    }
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter({
+        {"First Generate, ordinary form, ms", "BM_Generate_Ordinary", "first_ms", 16},
+        {"Later presses, ordinary form, ms (median of 7 a sample)", "BM_Generate_Ordinary",
+         "later_ms", 4},
+        {"Slowest later press of a sample, ms", "BM_Generate_Ordinary", "later_max_ms", 0},
+        {"Generate right at the first frame, ms", "BM_Generate_AtFirstFrame", "first_ms", 0},
+        {"Generate, a value of 1M characters without spaces, ms", "BM_Generate_LongValue",
+         "1M_ms", 300},
+        {"Generate, a value of 4M characters without spaces, ms", "BM_Generate_LongValue",
+         "4M_ms", 0},
+        {"... 4 times the value, times as long", "BM_Generate_LongValue", "4M_over_1M", 4.5},
+        {"Keystroke in the 1M line of the output area, ms (median of 9)",
+         "BM_Generate_LongValue", "key_ms", 50},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintGoals();
+    return 0;
+}
