@@ -51,17 +51,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // One sample, in the child process.
 
-QElapsedTimer* traceClock = nullptr;
-struct Tracer : QObject
-{
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (traceClock && (o->isWidgetType() || o->isWindowType()))
-            std::fprintf(stderr, "  %8.3f %s %d\n", traceClock->nsecsElapsed() / 1e6, o->metaObject()->className(), int(e->type()));
-        return false;
-    }
-};
-
 struct PaintCounter : QObject
 {
     int paints = 0;
@@ -111,35 +100,62 @@ QString lettersOfLength(qsizetype length)
     return text;
 }
 
+// Words with spaces, some misspelt, so that the spell checker has work.
+QString wordsOfLength(qsizetype length)
+{
+    static const QStringList words{"silver", "lantern", "armour", "velvet", "cloak", "misty",
+                                   "harbour", "ember", "glass", "feather", "quartz", "smiel"};
+    QString text;
+    text.reserve(length + 16);
+    for (int i = 0; text.size() < length; ++i)
+        text += words[i % words.size()] + QLatin1Char(' ');
+    text.truncate(length);
+    return text.trimmed();
+}
+
+// The form as a person fills it in.
+void fillForm(winMain* main)
+{
+    const QStringList values{"PVC collectible figure", "Elf", "Female", "", "Ranger", "Serene",
+                             "Braids", "Auburn", "Green", "Standing", "", "Fantasy costume",
+                             "Hood", "Boots", "Forest clearing", "Toy-like gloss finish",
+                             "DEFAULT"};
+    const QList<QComboBox*> combos = main->ComboControls();
+    for (int i = 0; i < combos.size(); ++i)
+        combos[i]->setEditText(values[i]);
+    main->txtAccessoriesCustom()->setText(QStringLiteral("lantern, , map"));
+    main->chkSunglasses()->setChecked(true);
+    main->chkBackpack()->setChecked(true);
+}
+
+// This thread's processor time, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Press
+{
+    double milliseconds = -1;    // from the click until both areas have painted
+    double processorTime = -1;   // of the interface thread, in that time
+};
+
 // Clicks "Generate" and waits until both text areas have painted.
-double timedPress(winMain* main)
+Press timedPress(winMain* main)
 {
     winPrompt* output = winPrompt::instance();
     PaintCounter prompt, json;
     output->txtPromptOutput()->viewport()->installEventFilter(&prompt);
     output->txtJsonOutput()->viewport()->installEventFilter(&json);
-    timespec cpu0;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+    const double processor = threadMilliseconds();
     QElapsedTimer clock;
     clock.start();
-    Tracer tracer;
-    if (qEnvironmentVariableIsSet("VELK_BENCH_TRACE")) {
-        traceClock = &clock;
-        qApp->installEventFilter(&tracer);
-    }
     main->btnGenerate()->click();
-    const double handled = millisecondsSince(clock);
     if (!waitFor([&] { return prompt.paints > 0 && json.paints > 0; }))
-        return -1;
-    traceClock = nullptr;
-    if (qEnvironmentVariableIsSet("VELK_BENCH_DETAIL"))
-    {
-        timespec cpu1;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
-        std::fprintf(stderr, "handler %.3f total %.3f cpu %.3f\n", handled, millisecondsSince(clock),
-                     (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6);
-    }
-    return millisecondsSince(clock);
+        return {};
+    return {millisecondsSince(clock), threadMilliseconds() - processor};
 }
 
 // A key typed into the middle of the area's longest line, until its next
@@ -187,7 +203,7 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
 
     if (kind == "early") {
         // Right at the first frame: nothing done ahead yet.
-        std::printf("first %.3f\n", timedPress(main));
+        std::printf("first %.3f\n", timedPress(main).milliseconds);
         return 0;
     }
     // The dictionary, read on a worker thread after the first frame.
@@ -197,26 +213,32 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
         return 1;
     std::printf("dictionary %.3f\n", millisecondsSince(sinceFirstFrame));
     if (length > 0) {
-        if (!main->SetComboValue(main->cmbRace(), QJsonValue(lettersOfLength(length))))
+        const QString value = kind == "words" ? wordsOfLength(length) : lettersOfLength(length);
+        if (!main->SetComboValue(main->cmbRace(), QJsonValue(value)))
             return 1;
-        const int before = mainPaints.paints;
-        waitFor([&] { return mainPaints.paints > before; });
+    } else {
+        fillForm(main);
     }
+    const int filled = mainPaints.paints;
+    waitFor([&] { return mainPaints.paints > filled; });
     // A person takes longer than this to fill in a form.
     idle(1000);
-    std::printf("first %.3f\n", timedPress(main));
+    const Press first = timedPress(main);
+    std::printf("first %.3f\nfirst_processor %.3f\n", first.milliseconds, first.processorTime);
     std::fflush(stdout);
 
     if (kind == "ordinary") {
         std::vector<double> later;
-        const int presses = qEnvironmentVariableIsSet("VELK_BENCH_PRESSES") ? qEnvironmentVariableIntValue("VELK_BENCH_PRESSES") : 7;
-        for (int i = 0; i < presses; ++i) {
-            idle(presses > 7 ? 20 : 300);
-            later.push_back(timedPress(main));
+        for (int i = 0; i < 7; ++i) {
+            // Each press shows something new: a person changes a value
+            // before pressing again.
+            main->cmbRace()->setEditText(i % 2 ? QStringLiteral("Elf") : QStringLiteral("Dwarf"));
+            idle(300);
+            later.push_back(timedPress(main).milliseconds);
         }
         std::sort(later.begin(), later.end());
         std::printf("later %.3f\nlater_max %.3f\n", later[later.size() / 2], later.back());
-    } else if (kind == "long" && length == 1 << 20) {
+    } else if (length == 1 << 20) {
         idle(300);
         std::printf("key %.3f\n", timedKeys(winPrompt::instance()->txtPromptOutput(), 9));
     }
@@ -318,8 +340,11 @@ public:
         if (spawned == 0)
             waitpid(child, &status, 0);
         std::map<std::string, double> figures;
-        if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "sample %s %lld: status %d, printed \"%s\"\n", kind.c_str(),
+                         length, status, text.c_str());
             return figures;
+        }
         char name[64];
         double value;
         int used = 0;
@@ -376,6 +401,7 @@ void BM_Generate_Ordinary(benchmark::State& state)
         if (!sample.count("first") || !sample.count("later"))
             return false;
         figures["first_ms"] = sample.at("first");
+        figures["first_processor_ms"] = sample.at("first_processor");
         figures["later_ms"] = sample.at("later");
         figures["later_max_ms"] = sample.at("later_max");
         seconds = sample.at("first") / 1e3;
@@ -414,9 +440,24 @@ void BM_Generate_LongValue(benchmark::State& state)
     });
 }
 
+// One value of a million characters of words with spaces, some misspelt.
+void BM_Generate_LongWords(benchmark::State& state)
+{
+    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
+        const auto sample = display().sample("words", 1 << 20);
+        if (!sample.count("first") || !sample.count("key"))
+            return false;
+        figures["1M_ms"] = sample.at("first");
+        figures["key_ms"] = sample.at("key");
+        seconds = sample.at("first") / 1e3;
+        return true;
+    });
+}
+
 BENCHMARK(BM_Generate_Ordinary)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate_AtFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate_LongValue)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_LongWords)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Prints the console report, then for each goal the median and the spread
 // of its figure over the samples; a goal holds when every sample meets it.
@@ -484,6 +525,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     GoalReporter reporter({
         {"First Generate, ordinary form, ms", "BM_Generate_Ordinary", "first_ms", 16},
+        {"... of which the interface thread's processor time, ms", "BM_Generate_Ordinary",
+         "first_processor_ms", 0},
         {"Later presses, ordinary form, ms (median of 7 a sample)", "BM_Generate_Ordinary",
          "later_ms", 4},
         {"Slowest later press of a sample, ms", "BM_Generate_Ordinary", "later_max_ms", 0},
@@ -495,6 +538,8 @@ int main(int argc, char** argv)
         {"... 4 times the value, times as long", "BM_Generate_LongValue", "4M_over_1M", 4.5},
         {"Keystroke in the 1M line of the output area, ms (median of 9)",
          "BM_Generate_LongValue", "key_ms", 50},
+        {"Generate, a value of 1M characters of words, ms", "BM_Generate_LongWords", "1M_ms", 0},
+        {"Keystroke in that line, ms (median of 9)", "BM_Generate_LongWords", "key_ms", 0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // Block property of a paragraph that continues the line of the one before.
@@ -21,11 +23,13 @@ QTextBlockFormat paragraphFormat(bool continues)
 }
 
 // The characters at which a text document starts a new paragraph ("\r\n"
-// counts once).
-bool endsParagraph(QChar c)
+// counts once). Most characters fail the first test.
+bool endsParagraph(char16_t c)
 {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0)
-        || c == QChar(0xfdd1);
+    if (c > u'\r' && c < QChar::ParagraphSeparator)
+        return false;
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == 0xfdd0
+        || c == 0xfdd1;
 }
 
 // A place between `before` and `after` where a line may not be cut: inside
@@ -45,14 +49,14 @@ struct Break
     bool joint() const { return length == 0; }
 };
 
-QList<Break> breaksOf(QStringView text, bool* anyJoint)
+QList<Break> breaksOf(QStringView text)
 {
     QList<Break> breaks;
-    *anyJoint = false;
     qsizetype lineStart = 0;
     const qsizetype size = text.size();
+    const char16_t* const chars = text.utf16();
     for (qsizetype i = 0; i <= size; ++i) {
-        if (i < size && !endsParagraph(text[i]))
+        if (i < size && !endsParagraph(chars[i]))
             continue;
         // The line [lineStart, i) in pieces.
         qsizetype start = lineStart;
@@ -67,7 +71,6 @@ QList<Break> breaksOf(QStringView text, bool* anyJoint)
             while (end > start + 1 && holdsTogether(text[end - 1], text[end]))
                 --end;
             breaks.append({end, 0});
-            *anyJoint = true;
             start = end;
         }
         if (i == size)
@@ -78,6 +81,19 @@ QList<Break> breaksOf(QStringView text, bool* anyJoint)
         lineStart = i + 1;
     }
     return breaks;
+}
+
+// Inserts `text` at the cursor in the paragraphs of `breaks`: a line break
+// begins a line of its own, a joint a paragraph that continues the line.
+void insertParagraphs(QTextCursor& cursor, const QString& text, const QList<Break>& breaks)
+{
+    qsizetype start = 0;
+    for (const Break& cut : breaks) {
+        cursor.insertText(text.mid(start, cut.position - start));
+        cursor.insertBlock(paragraphFormat(cut.joint()));
+        start = cut.position + cut.length;
+    }
+    cursor.insertText(text.mid(start));
 }
 
 } // namespace
@@ -100,59 +116,46 @@ bool OutputArea::continuesLine(const QTextBlock& block)
     return block.isValid() && block.blockFormat().boolProperty(ContinuesLine);
 }
 
-void OutputArea::replaceText(const QString& text)
-{
-    // What setPlainText does to a plain text area, less its second pass over
-    // the whole text (a character format for all of it), which lays every
-    // paragraph out once more.
-    document()->setPlainText(text);
-    setTextCursor(QTextCursor(document()));
-    document()->setModified(false);
-}
-
 void OutputArea::setWholeText(const QString& text)
 {
-    bool anyJoint = false;
-    const QList<Break> breaks = breaksOf(text, &anyJoint);
-    if (!anyJoint) {
-        replaceText(text);
-        return;
-    }
-    // The text with a line break at each joint; each break starts paragraph
-    // number (its index + 1).
-    QString paragraphs;
-    paragraphs.reserve(text.size() + breaks.size());
-    qsizetype copied = 0;
-    for (const Break& cut : breaks) {
-        if (cut.joint()) {
-            paragraphs += QStringView(text).mid(copied, cut.position - copied);
-            paragraphs += u'\n';
-            copied = cut.position;
-        }
-    }
-    paragraphs += QStringView(text).mid(copied);
-    replaceText(paragraphs);
-
-    // The marks, in one edit that the undo history does not keep: Qt then
-    // notes the changed paragraphs once and lays out only those it paints.
+    const QList<Break> breaks = breaksOf(text);
     QTextDocument* doc = document();
+    // Changed in one edit that the undo history does not keep: Qt then notes
+    // the changed paragraphs once and lays out only those it paints.
     doc->setUndoRedoEnabled(false);
-    QTextCursor marker(doc);
-    marker.beginEditBlock();
-    QTextBlock block = doc->firstBlock();
-    int number = 0;
-    for (qsizetype i = 0; i < breaks.size(); ++i) {
-        if (!breaks[i].joint())
-            continue;
-        const int wanted = int(i + 1);
-        while (number < wanted) {
-            block = block.next();
-            ++number;
+    QTextCursor editor(doc);
+    editor.beginEditBlock();
+    if (doc->blockCount() == breaks.size() + 1) {
+        // As many paragraphs as now (the same form generated again, or with
+        // a value changed): only the paragraphs that differ change, and only
+        // those are laid out and painted again.
+        QTextBlock block = doc->firstBlock();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= breaks.size(); ++i, block = block.next()) {
+            const qsizetype end = i < breaks.size() ? breaks[i].position : text.size();
+            const QStringView wanted = QStringView(text).mid(start, end - start);
+            if (block.text() != wanted) {
+                editor.setPosition(block.position());
+                editor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+                editor.insertText(wanted.toString());
+            }
+            const bool continues = i > 0 && breaks[i - 1].joint();
+            if (continuesLine(block) != continues)
+                QTextCursor(block).setBlockFormat(paragraphFormat(continues));
+            if (i < breaks.size())
+                start = end + breaks[i].length;
         }
-        QTextCursor(block).setBlockFormat(paragraphFormat(true));
+    } else {
+        editor.select(QTextCursor::Document);
+        editor.removeSelectedText();
+        editor.setBlockFormat(paragraphFormat(false));
+        insertParagraphs(editor, text, breaks);
     }
-    marker.endEditBlock();
+    editor.endEditBlock();
     doc->setUndoRedoEnabled(true);
+    // As after setPlainText: the cursor at the start and the view at the
+    // top, nothing to undo, nothing modified.
+    setTextCursor(QTextCursor(doc));
     doc->setModified(false);
 }
 
@@ -208,24 +211,16 @@ void OutputArea::insertFromMimeData(const QMimeData* source)
         return;
     }
     const QString text = source->text();
-    bool anyJoint = false;
-    const QList<Break> breaks = breaksOf(text, &anyJoint);
-    if (!anyJoint) {
+    const QList<Break> breaks = breaksOf(text);
+    if (std::none_of(breaks.begin(), breaks.end(), [](const Break& cut) { return cut.joint(); })) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    // A long line goes in as pieces, as setWholeText makes them; a line
-    // break begins a line of its own, wherever the cursor stood.
+    // A long line goes in as pieces, as setWholeText makes them.
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    qsizetype copied = 0;
-    for (const Break& cut : breaks) {
-        cursor.insertText(text.mid(copied, cut.position - copied));
-        cursor.insertBlock(paragraphFormat(cut.joint()));
-        copied = cut.position + cut.length;
-    }
-    cursor.insertText(text.mid(copied));
+    insertParagraphs(cursor, text, breaks);
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();

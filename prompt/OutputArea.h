@@ -57,7 +57,6 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void replaceText(const QString& text);
     QString textBetween(int from, int to) const;
 
     SpellChecker& m_checker;

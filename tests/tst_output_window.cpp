@@ -260,6 +260,52 @@ private slots:
         QCOMPARE(winPrompt::AreaText(window->txtJsonOutput()), QStringLiteral("  [1]\n"));
     }
 
+    // Displaying a text leaves an area as a new text would: what the user
+    // typed is gone, nothing to undo, the cursor at the start and the view
+    // at the top; whether the area held the same text, one with a changed
+    // line, or one of other lines.
+    void displayStartsAfresh_data()
+    {
+        QTest::addColumn<QString>("next");
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("Line %1 of the prompt").arg(i);
+        const QString text = lines.join(u'\n');
+        QTest::newRow("the same text") << text;
+        QTest::newRow("one line changed") << QString(text).replace(QStringLiteral("Line 3 "), QStringLiteral("Row three "));
+        QTest::newRow("a line made long") << QString(text).replace(QStringLiteral("Line 3 "), letters(3 * OutputArea::PieceLength));
+        QTest::newRow("fewer lines") << lines.mid(5).join(u'\n');
+        QTest::newRow("empty") << QString();
+    }
+
+    void displayStartsAfresh()
+    {
+        QFETCH(QString, next);
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("Line %1 of the prompt").arg(i);
+        winPrompt* window = winPrompt::instance();
+        window->DisplayPrompt(lines.join(u'\n'), QStringLiteral("{}"));
+        OutputArea* area = window->txtPromptOutput();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        area->setFocus(Qt::OtherFocusReason);
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QStringLiteral(" typed"));
+        area->moveCursor(QTextCursor::Up, QTextCursor::KeepAnchor);
+        QVERIFY(area->document()->isUndoAvailable());
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+
+        window->DisplayPrompt(next, QStringLiteral("{}"));
+        QCOMPARE(winPrompt::AreaText(area), next);
+        QVERIFY(!area->document()->isUndoAvailable());
+        QVERIFY(!area->document()->isModified());
+        QCOMPARE(area->textCursor().position(), 0);
+        QVERIFY(!area->textCursor().hasSelection());
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QCOMPARE(joints(area).size(), next.contains(letters(100)) ? 3 : 0);
+    }
+
     void exitEndsTheWindow_data()
     {
         QTest::addColumn<bool>("byExitButton");
