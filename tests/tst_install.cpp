@@ -206,7 +206,7 @@ void TestInstall::desktopEntry()
 void TestInstall::desktopEntryValidates()
 {
     const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
-    QVERIFY2(!validator.isEmpty(), "desktop-file-validate is missing: run scripts/setup");
+    QVERIFY2(!validator.isEmpty(), "desktop-file-validate is missing: run scripts/setup test");
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
     validate.start(validator, {installed(u"share/applications/"_s + entryName + u".desktop"_s)});

@@ -303,7 +303,7 @@ void TestResources::initTestCase()
     // with MinGW, with the build machine's preprocessor: the script includes
     // no headers, so any C preprocessor will do.
     QVERIFY2(QFile::exists(QStringLiteral(VELK_WINDRES)),
-             "x86_64-w64-mingw32-windres is missing: run scripts/setup");
+             "x86_64-w64-mingw32-windres is missing: run scripts/setup test");
     QVERIFY(m_temp.isValid());
     QProcess windres;
     windres.setWorkingDirectory(resources);
