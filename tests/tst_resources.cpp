@@ -130,7 +130,10 @@ QImage DibImage(const QByteArray& dib, int size, int bitCount)
                 const uchar* p = bytes + pixels + row * stride + 4 * x;
                 pixel = qRgba(p[2], p[1], p[0], p[3]);
             } else {
-                const uchar* p = bytes + header + 4 * bytes[pixels + row * stride + x];
+                const uchar index = bytes[pixels + row * stride + x];
+                if (index >= colours)
+                    return QImage();
+                const uchar* p = bytes + header + 4 * index;
                 const bool transparent = (bytes[mask + row * maskStride + x / 8] >> (7 - x % 8)) & 1;
                 pixel = qRgba(p[2], p[1], p[0], transparent ? 0 : 255);
             }
