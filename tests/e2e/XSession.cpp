@@ -1,6 +1,7 @@
 #include "XSession.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QThread>
@@ -135,7 +136,9 @@ bool XSession::start(QString* reason)
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 
-    m_windowManager = startChild(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    const QString windowManagerLog = m_home.filePath(QStringLiteral("openbox.log"));
+    m_windowManager = startChild(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")},
+                                 windowManagerLog);
     if (!m_windowManager->waitForStarted(10000)) {
         *reason = QStringLiteral("openbox does not start: ") + m_windowManager->errorString();
         return false;
@@ -146,7 +149,14 @@ bool XSession::start(QString* reason)
                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .contains(QLatin1String("window id"));
         })) {
-        *reason = QStringLiteral("openbox does not take the display ") + m_display;
+        QFile log(windowManagerLog);
+        log.open(QIODevice::ReadOnly);
+        *reason = QStringLiteral("openbox does not take the display %1 (%2): %3")
+                      .arg(m_display,
+                           m_windowManager->state() == QProcess::Running
+                               ? QStringLiteral("running")
+                               : QStringLiteral("ended with %1").arg(m_windowManager->exitCode()),
+                           QString::fromLocal8Bit(log.readAll()));
         return false;
     }
     // The first key after the window manager has started makes it reload its
