@@ -51,6 +51,13 @@ QImage fromXwd(const QByteArray& data)
     return image;
 }
 
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed()
+                                          : QString();
+}
+
 } // namespace
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
@@ -106,13 +113,16 @@ QProcessEnvironment XSession::environment() const
     return env;
 }
 
-bool XSession::start(QString* reason)
+// Starts Xvfb and the window manager once; false with a reason when the
+// display does not come up.
+bool XSession::startDisplay(QString* reason)
 {
     // Xvfb chooses a display that no other server holds and writes its
     // number to the descriptor given, here its standard output, once it
     // accepts connections.
+    const QString serverLog = m_home.filePath(QStringLiteral("xvfb.log"));
     m_xvfb = std::make_unique<QProcess>();
-    m_xvfb->setStandardErrorFile(QProcess::nullDevice());
+    m_xvfb->setStandardErrorFile(serverLog);
     m_xvfb->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_xvfb->start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -131,7 +141,8 @@ bool XSession::start(QString* reason)
     bool isNumber = false;
     number.trimmed().toInt(&isNumber);
     if (!number.contains('\n') || !isNumber) {
-        *reason = QStringLiteral("Xvfb names no display: ") + QString::fromLatin1(number);
+        *reason = QStringLiteral("Xvfb names no display: ") + QString::fromLatin1(number)
+            + readText(serverLog);
         return false;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
@@ -145,19 +156,38 @@ bool XSession::start(QString* reason)
     }
     // The window manager is ready once it has taken the root window.
     if (!WaitUntil([this] {
-            return run(QStringLiteral("xprop"),
+            return m_windowManager->state() != QProcess::Running
+                || run(QStringLiteral("xprop"),
                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QLatin1String("window id"));
-        })) {
-        QFile log(windowManagerLog);
-        log.open(QIODevice::ReadOnly);
-        *reason = QStringLiteral("openbox does not take the display %1 (%2): %3")
-                      .arg(m_display,
-                           m_windowManager->state() == QProcess::Running
-                               ? QStringLiteral("running")
-                               : QStringLiteral("ended with %1").arg(m_windowManager->exitCode()),
-                           QString::fromLocal8Bit(log.readAll()));
+                       .contains(QLatin1String("window id"));
+        })
+        || m_windowManager->state() != QProcess::Running) {
+        *reason = QStringLiteral("openbox does not take the display %1: %2 Xvfb: %3")
+                      .arg(m_display, readText(windowManagerLog), readText(serverLog));
         return false;
+    }
+    return true;
+}
+
+bool XSession::start(QString* reason)
+{
+    // A display that cannot be opened, seldom as it is on a busy machine,
+    // is given up for a new one.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (startDisplay(reason))
+            break;
+        for (auto* process : {m_windowManager.get(), m_xvfb.get()}) {
+            if (process && process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(3000)) {
+                    process->kill();
+                    process->waitForFinished(3000);
+                }
+            }
+        }
+        if (attempt == 3)
+            return false;
+        qWarning("X display, attempt %d: %s", attempt, qPrintable(*reason));
     }
     // The first key after the window manager has started makes it reload its
     // key bindings, and a key that comes meanwhile (Alt+F4) slips past them.

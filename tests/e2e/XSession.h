@@ -70,6 +70,7 @@ public:
     QString home() const { return m_home.path(); }
 
 private:
+    bool startDisplay(QString* reason);
     QProcessEnvironment environment() const;
     // One window's content; the whole screen for an empty id.
     QImage captureWindow(const QString& window);
