@@ -398,12 +398,13 @@ void BM_Generate_Ordinary(benchmark::State& state)
 {
     sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
         const auto sample = display().sample("ordinary", 0);
-        if (!sample.count("first") || !sample.count("later"))
+        if (!sample.count("first") || !sample.count("later") || !sample.count("dictionary"))
             return false;
         figures["first_ms"] = sample.at("first");
         figures["first_processor_ms"] = sample.at("first_processor");
         figures["later_ms"] = sample.at("later");
         figures["later_max_ms"] = sample.at("later_max");
+        figures["dictionary_ms"] = sample.at("dictionary");
         seconds = sample.at("first") / 1e3;
         return true;
     });
@@ -530,6 +531,8 @@ int main(int argc, char** argv)
         {"Later presses, ordinary form, ms (median of 7 a sample)", "BM_Generate_Ordinary",
          "later_ms", 4},
         {"Slowest later press of a sample, ms", "BM_Generate_Ordinary", "later_max_ms", 0},
+        {"Dictionary ready, ms after the main window's first frame", "BM_Generate_Ordinary",
+         "dictionary_ms", 0},
         {"Generate right at the first frame, ms", "BM_Generate_AtFirstFrame", "first_ms", 0},
         {"Generate, a value of 1M characters without spaces, ms", "BM_Generate_LongValue",
          "1M_ms", 300},
