@@ -475,15 +475,22 @@ public:
 
     explicit GoalReporter(std::vector<Goal> goals) : m_goals(std::move(goals)) {}
 
+    // Shows the samples, or their medians when there are several; keeps
+    // every sample's figures for the goals.
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            for (const auto& [name, counter] : run.counters)
-                m_samples[run.run_name.function_name + ":" + name].push_back(counter.value);
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                for (const auto& [name, counter] : run.counters)
+                    m_samples[run.run_name.function_name + ":" + name].push_back(counter.value);
+            }
+            if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1
+                                                  : run.aggregate_name == "median")
+                shown.push_back(run);
         }
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
     }
 
     bool PrintGoals() const
