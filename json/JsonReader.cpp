@@ -892,6 +892,12 @@ QString JsonValue::nameAt(qsizetype index) const
     return JsonValue(m_storage, m_storage->nodes[m_node].first() + 2 * quint32(index)).text();
 }
 
+QUtf8StringView JsonValue::nameUtf8At(qsizetype index) const
+{
+    Q_ASSERT(kind() == Kind::Object && index >= 0 && index < size());
+    return JsonValue(m_storage, m_storage->nodes[m_node].first() + 2 * quint32(index)).utf8();
+}
+
 JsonValue JsonValue::valueAt(qsizetype index) const
 {
     Q_ASSERT(kind() == Kind::Object && index >= 0 && index < size());

@@ -53,6 +53,7 @@ public:
     JsonValue at(qsizetype index) const;
     // Name and value of member `index` of an object, in the order of the text.
     QString nameAt(qsizetype index) const;
+    QUtf8StringView nameUtf8At(qsizetype index) const;  // as utf8(), without a copy
     JsonValue valueAt(qsizetype index) const;
     // The value of the member of this name; nothing when the object has no
     // such member or the value is not an object.

@@ -12,8 +12,6 @@
 
 #include <QJsonValue>
 
-#include <exception>
-
 namespace {
 
 // The dialog request for preset files: the Settings type, in Documents.
@@ -28,17 +26,15 @@ Desktop::FileRequest presetFileRequest(const QString& title)
 }
 
 // Runs one preset action. What the libraries throw inside it (running out of
-// memory, say) ends it like a failure of its own, with the error's text as
-// the message; an error without a text gives "".
+// memory, say) ends it like a failure of its own, told in words of its own
+// (CurrentExceptionFailure).
 template <typename Action>
 PresetResult<void> guarded(Action action)
 {
     try {
         return action();
-    } catch (const std::exception& error) {
-        return PresetFailure{QString::fromLocal8Bit(error.what())};
     } catch (...) {
-        return PresetFailure{QString()};
+        return CurrentExceptionFailure();
     }
 }
 
