@@ -546,7 +546,8 @@ private slots:
 
         QTest::newRow("nothing filled in") << PresetForm();
 
-        // Qt's reader drops a U+FEFF that begins a string; the writer escapes it.
+        // A U+FEFF that begins a text is kept (Qt's reader, of earlier versions,
+        // dropped one; the writer escapes it).
         PresetForm bom;
         bom.combos[0] = QStringLiteral("\uFEFFElf");
         bom.combos[16] = QStringLiteral("\uFEFF");

@@ -444,4 +444,37 @@ inline std::string generalizedUtf8(const QString& text)
     return out;
 }
 
+// The reverse: a text kept in UTF-8 that way as UTF-16.
+inline QString fromGeneralizedUtf8(const std::string& text)
+{
+    QString out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = text[i];
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length; ++k)
+            point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (point >= 0x10000) {
+            out += QChar(QChar::highSurrogate(point));
+            out += QChar(QChar::lowSurrogate(point));
+        } else {
+            out += QChar(char16_t(point));
+        }
+        i += length;
+    }
+    return out;
+}
+
+// The position of the item after the value at `at`, with all it holds.
+inline std::size_t after(const Items& items, std::size_t at)
+{
+    const Item& item = items[at++];
+    for (qsizetype i = 0; i < item.size; ++i) {
+        if (item.kind == int(Kind::Object))
+            ++at;  // the name
+        at = after(items, at);
+    }
+    return at;
+}
+
 } // namespace StrictJson
