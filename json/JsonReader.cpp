@@ -1,5 +1,7 @@
 #include "json/JsonReader.h"
 
+#include "json/LargePages.h"
+
 #include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
@@ -60,11 +62,14 @@ struct JsonStorage
 
     // The children of an array or object lie side by side (an object's as
     // name, value, name, value ...), so an element is found by its index.
-    std::vector<Node> nodes;
+    using Nodes = std::vector<Node, LargePageAllocator<Node>>;
+    using Characters = std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>>;
+
+    Nodes nodes;
     QByteArray bytes;     // the text read
     // The characters of strings with escapes, in UTF-8; an unpaired
     // surrogate escape in its generalized form (see JsonValue::utf8()).
-    std::string decoded;
+    Characters decoded;
     bool unpairedSurrogates = false;  // some string of `decoded` holds one
     quint32 root = 0;
 
@@ -158,7 +163,8 @@ std::vector<qsizetype> unpairedSurrogateEscapes(QByteArrayView bytes)
 
 // A code point in UTF-8; a surrogate in three bytes like any other point
 // below U+10000 (the generalized UTF-8 of JsonValue::utf8()).
-void appendUtf8(std::string& out, char32_t point)
+template <typename Out>
+void appendUtf8(Out& out, char32_t point)
 {
     if (point < 0x80) {
         out += char(point);
@@ -179,7 +185,7 @@ void appendUtf8(std::string& out, char32_t point)
 
 // The characters of a string token that the library has checked, given its
 // bytes between the quotation marks.
-void decodeString(QByteArrayView token, std::string& out)
+void decodeString(QByteArrayView token, JsonStorage::Characters& out)
 {
     for (qsizetype at = 0; at < token.size();) {
         const char c = token[at];
@@ -541,7 +547,7 @@ private:
         m_lastEnd = stringEnd(start);
         // Each escape is longer than what it stands for.
         const qsizetype length = m_lastEnd - start - 2;
-        std::string& decoded = m_storage->decoded;
+        JsonStorage::Characters& decoded = m_storage->decoded;
         const qsizetype first = qsizetype(decoded.size());
         if (holdsUnpairedSurrogate(m_lastEnd)) {
             decodeString(QByteArrayView(m_bytes).sliced(start + 1, length), decoded);
@@ -550,7 +556,7 @@ private:
         }
         if (qsizetype(characters.size()) == length)
             return Node::inText(Kind::String, start + 1, length);
-        decoded.append(characters);
+        decoded.append(characters.data(), characters.size());
         return Node::decoded(first, qsizetype(characters.size()));
     }
 
@@ -596,20 +602,30 @@ private:
         return true;
     }
 
-    // The children move from m_pending to the nodes of the document. Those
-    // of the top-level array or object stay where they are when they are
-    // the more: the nodes of the document move before them instead.
+    // The children move from m_pending to the nodes of the document. When
+    // they are the more, they stay where they are instead (copying millions
+    // of them would fill memory that nothing has touched yet): the nodes of
+    // the document move before them, that buffer becomes the document's, and
+    // the few children still pending of the arrays and objects around move
+    // to the other one.
     bool close()
     {
         m_lastEnd = tokenStart() + 1;
         const Open& open = m_open.back();
-        std::vector<Node>& nodes = m_storage->nodes;
-        const std::size_t children = m_pending.size() - open.firstChild;
+        JsonStorage::Nodes& nodes = m_storage->nodes;
+        const std::size_t first = open.firstChild;
+        const std::size_t children = m_pending.size() - first;
         const Node node = Node::container(open.kind, nodes.size(), children);
-        if (m_open.size() == 1 && children > nodes.size()) {
-            m_pending.insert(m_pending.begin(), nodes.begin(), nodes.end());
+        if (children > nodes.size() + first) {
+            const std::vector<Node> around(m_pending.begin(), m_pending.begin() + qsizetype(first));
+            const auto begin = m_pending.begin();
+            if (nodes.size() > first)
+                m_pending.insert(begin + qsizetype(first), nodes.size() - first, Node::scalar(Kind::Null));
+            else
+                m_pending.erase(begin + qsizetype(nodes.size()), begin + qsizetype(first));
+            std::copy(nodes.begin(), nodes.end(), m_pending.begin());
             nodes.swap(m_pending);
-            m_pending.clear();
+            m_pending.assign(around.begin(), around.end());
         } else {
             nodes.insert(nodes.end(), m_pending.end() - qsizetype(children), m_pending.end());
             m_pending.erase(m_pending.end() - qsizetype(children), m_pending.end());
@@ -782,7 +798,7 @@ private:
     qsizetype m_numberEnd = -1;  // one past the last number token
     bool m_rootDone = false;
     std::vector<Open> m_open;
-    std::vector<Node> m_pending;  // children of the open arrays and objects, outermost first
+    JsonStorage::Nodes m_pending;  // children of the open arrays and objects, outermost first
     std::shared_ptr<JsonStorage> m_storage;
     JsonError m_error;
 };

@@ -10,6 +10,7 @@
 #include "presets/PresetResult.h"
 #include "prompt/winPrompt.h"
 
+#include <QCheckBox>
 #include <QJsonValue>
 
 namespace {
@@ -46,6 +47,15 @@ PresetForm presetFormOf(const winMain& window)
         form.accessoriesCustom = custom->text();
     form.accessories = window.AccessoryNamesSelected();
     return form;
+}
+
+// The captions of the accessory boxes, for the names of a preset.
+AccessoryMatcher accessoryBoxesOf(const winMain& window)
+{
+    QStringList captions;
+    for (const QCheckBox* box : window.accessoryCheckboxes)
+        captions.append(box ? box->text() : QString());
+    return AccessoryMatcher(captions);
 }
 
 PresetResult<void> applyPresetForm(winMain& window, const PresetForm& form)
@@ -96,7 +106,7 @@ void winMain::LoadPreset()
         const PresetResult<QByteArray> file = ReadPresetFile(path);
         if (!file)
             return file.failure();
-        const PresetResult<PresetForm> form = ReadPresetDocument(*file);
+        const PresetResult<PresetForm> form = ReadPresetDocument(*file, accessoryBoxesOf(*this));
         if (!form)
             return form.failure();
         // The output window is fetched (or made, hidden) before the form

@@ -5,7 +5,6 @@
 
 #include <QByteArrayView>
 #include <QLocale>
-#include <QSet>
 #include <QVariant>
 #include <QVarLengthArray>
 
@@ -16,6 +15,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -124,9 +124,11 @@ PresetResult<void> readText(const std::optional<JsonValue>& value, const QString
     return {};
 }
 
-// The entries of "accessories": each text once, in order; null entries left
-// out. Missing, null and an empty object are no entries.
-PresetResult<void> readAccessories(const std::optional<JsonValue>& value, QStringList& into)
+// The entries of "accessories" that check a box, the first for each box, in
+// order. Missing, null and an empty object are no entries; every entry must
+// be a text or convert to one (null is none).
+PresetResult<void> readAccessories(const std::optional<JsonValue>& value, const AccessoryMatcher& boxes,
+                                   QStringList& into)
 {
     if (!value || value->kind() == Kind::Null || (value->kind() == Kind::Object && value->size() == 0))
         return {};
@@ -134,13 +136,11 @@ PresetResult<void> readAccessories(const std::optional<JsonValue>& value, QStrin
         return PresetFailure{QStringLiteral("the member \"%1\" is %2; it must be a list of accessory names")
                                  .arg(AccessoriesMember, kindOf(value->kind()))};
     }
-    // A name given again would check nothing more: only the first of each
-    // becomes text, so that a long list of few names costs no more than
-    // reading it. Compared as written (no two texts share their bytes).
-    QSet<QByteArrayView> seen;
-    QByteArrayView previous;  // the last entry, when there was one
-    bool afterEntry = false;
-    for (qsizetype i = 0; i < value->size(); ++i) {
+    // Matched as written, without a text made of each: a list of millions
+    // of names costs little more than reading it.
+    std::vector<bool> taken(std::size_t(boxes.boxCount()), false);
+    const qsizetype count = value->size();
+    for (qsizetype i = 0; i < count; ++i) {
         const JsonValue entry = value->at(i);
         switch (entry.kind()) {
         case Kind::Null:
@@ -154,20 +154,67 @@ PresetResult<void> readAccessories(const std::optional<JsonValue>& value, QStrin
         default:
             break;
         }
-        const QUtf8StringView text = entry.utf8();
-        const QByteArrayView key(text.data(), text.size());
-        if (afterEntry && key == previous)
-            continue;
-        previous = key;
-        afterEntry = true;
-        const qsizetype before = seen.size();
-        seen.insert(key);
-        if (seen.size() == before)
-            continue;
-        into.append(entry.text());
+        const qsizetype box = boxes.boxOf(entry.utf8());
+        if (box >= 0 && !taken[std::size_t(box)]) {
+            taken[std::size_t(box)] = true;
+            into.append(entry.text());
+        }
     }
     return {};
 }
+
+// Code points of UTF-16 text, read forward from a position or found back
+// from the end of one; a lone half of a surrogate pair is a point of its own.
+struct Utf16Points
+{
+    QStringView text;
+
+    qsizetype size() const { return text.size(); }
+    char32_t read(qsizetype at, qsizetype& next) const
+    {
+        const char16_t unit = text[at].unicode();
+        if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            next = at + 2;
+            return QChar::surrogateToUcs4(unit, text[at + 1].unicode());
+        }
+        next = at + 1;
+        return unit;
+    }
+    qsizetype startBefore(qsizetype end) const
+    {
+        return end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? end - 2 : end - 1;
+    }
+};
+
+// The same for UTF-8 (generalized: a lone half in three bytes).
+struct Utf8Points
+{
+    QUtf8StringView text;
+
+    qsizetype size() const { return text.size(); }
+    quint8 byte(qsizetype at) const { return quint8(text.data()[at]); }
+    char32_t read(qsizetype at, qsizetype& next) const
+    {
+        const unsigned lead = byte(at);
+        const qsizetype length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (at + length > text.size()) {
+            next = text.size();
+            return QChar::ReplacementCharacter;
+        }
+        char32_t point = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (qsizetype k = 1; k < length; ++k)
+            point = point << 6 | (byte(at + k) & 0x3F);
+        next = at + length;
+        return point;
+    }
+    qsizetype startBefore(qsizetype end) const
+    {
+        qsizetype start = end - 1;
+        while (start > 0 && end - start < 4 && (byte(start) & 0xC0) == 0x80)
+            --start;
+        return start;
+    }
+};
 
 } // namespace
 
@@ -230,7 +277,7 @@ QByteArray PresetDocument(const PresetForm& form)
     return document.toCompactUtf8();
 }
 
-PresetResult<PresetForm> ReadPresetDocument(const QByteArray& bytes)
+PresetResult<PresetForm> ReadPresetDocument(const QByteArray& bytes, const AccessoryMatcher& boxes)
 {
     const JsonReading reading = ReadJson(bytes);
     if (!reading.document)
@@ -259,7 +306,7 @@ PresetResult<PresetForm> ReadPresetDocument(const QByteArray& bytes)
     }
     if (const PresetResult<void> read = readText(members[CustomSlot], CustomMember, form.accessoriesCustom); !read)
         return read.failure();
-    if (const PresetResult<void> read = readAccessories(members[AccessoriesSlot], form.accessories); !read)
+    if (const PresetResult<void> read = readAccessories(members[AccessoriesSlot], boxes, form.accessories); !read)
         return read.failure();
     return form;
 }
@@ -267,37 +314,75 @@ PresetResult<PresetForm> ReadPresetDocument(const QByteArray& bytes)
 AccessoryMatcher::AccessoryMatcher(const QStringList& captions)
 {
     for (const QString& caption : captions) {
-        m_keys.append(caption.trimmed().toLower());
-        m_longest = std::max(m_longest, m_keys.last().size());
+        const QString key = caption.trimmed().toLower();
+        m_keys.append(key);
+        m_longest = std::max(m_longest, key.size());
+        if (!key.isEmpty())
+            m_shortest = m_shortest == 0 ? key.size() : std::min(m_shortest, key.size());
+        m_asciiKeys = m_asciiKeys && std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
     }
 }
 
-qsizetype AccessoryMatcher::boxOf(const QString& name) const
+qsizetype AccessoryMatcher::boxOf(QStringView name) const
 {
-    const QStringView trimmed = QStringView(name).trimmed();
-    if (trimmed.isEmpty())
+    return boxOfPoints(Utf16Points{name});
+}
+
+qsizetype AccessoryMatcher::boxOf(QUtf8StringView name) const
+{
+    return boxOfPoints(Utf8Points{name});
+}
+
+template <typename CodePoints>
+qsizetype AccessoryMatcher::boxOfPoints(CodePoints points) const
+{
+    // Trimmed as QString::trimmed() trims.
+    qsizetype begin = 0, end = points.size(), next = 0;
+    while (begin < end && QChar::isSpace(points.read(begin, next)))
+        begin = next;
+    while (end > begin && QChar::isSpace(points.read(points.startBefore(end), next)))
+        end = points.startBefore(end);
+    if (begin == end)
         return -1;
-    // A name of ASCII alone is put in lower case here, without a copy on
-    // the heap; one longer than every caption matches none, as lower case
-    // keeps the length of ASCII.
-    QVarLengthArray<char16_t, 32> ascii;
-    bool isAscii = true;
-    for (const QChar c : trimmed) {
-        if (c.unicode() >= 0x80) {
-            isAscii = false;
-            break;
+    // With captions of ASCII, a name shorter than every one matches none: it
+    // has at least as many code units (of UTF-8 or UTF-16) as its lower case
+    // would have.
+    if (m_asciiKeys && end - begin < m_shortest)
+        return -1;
+
+    const auto find = [this](QStringView key) -> qsizetype {
+        for (qsizetype i = 0; i < m_keys.size(); ++i) {
+            if (m_keys[i] == key)
+                return i;
         }
-        if (ascii.size() == m_longest)
+        return -1;
+    };
+    if (!m_asciiKeys) {
+        QString name;
+        for (qsizetype at = begin; at < end; at = next) {
+            const char32_t point = points.read(at, next);
+            name += QChar::requiresSurrogates(point) ? QString::fromUcs4(&point, 1) : QString(QChar(char16_t(point)));
+        }
+        return find(name.toLower());
+    }
+    // Only ASCII and the Kelvin sign lower to ASCII (U+0130 lowers to "i"
+    // and a combining dot), so with captions of ASCII a name of anything
+    // else matches none; a name longer than every caption neither, as
+    // lower case keeps the length of ASCII.
+    QVarLengthArray<char16_t, 32> lowered;
+    for (qsizetype at = begin; at < end; at = next) {
+        if (lowered.size() == m_longest)
             return -1;
-        ascii.append(c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode());
+        char32_t point = points.read(at, next);
+        if (point == 0x212A)
+            point = u'k';
+        else if (point >= 0x80)
+            return -1;
+        else if (point >= u'A' && point <= u'Z')
+            point += u'a' - u'A';
+        lowered.append(char16_t(point));
     }
-    const QString lowered = isAscii ? QString() : trimmed.toString().toLower();
-    const QStringView key = isAscii ? QStringView(ascii.constData(), ascii.size()) : QStringView(lowered);
-    for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        if (m_keys[i] == key)
-            return i;
-    }
-    return -1;
+    return find(QStringView(lowered.constData(), lowered.size()));
 }
 
 PresetFailure CurrentExceptionFailure()

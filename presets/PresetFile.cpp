@@ -1,5 +1,7 @@
 #include "presets/PresetFile.h"
 
+#include "json/LargePages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,6 +126,7 @@ PresetResult<QByteArray> readAll(int fd, qint64 size)
     // tells a file that grew; the bytes kept follow the file's size.
     QByteArray bytes;
     bytes.resize(qsizetype(std::min(size, PresetFileLimit) + 1));
+    AdviseLargePages(bytes.data(), std::size_t(bytes.size()));
     qsizetype filled = 0;
     while (true) {
         if (filled == bytes.size()) {

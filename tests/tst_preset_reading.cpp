@@ -27,6 +27,10 @@ Q_DECLARE_METATYPE(PresetForm)
 
 namespace {
 
+// The boxes of the form, by their captions.
+const AccessoryMatcher Boxes({"Spectacles", "Sunglasses", "Earrings", "Necklace", "Bracelet", "Ring", "Watch",
+                              "Backpack", "Belt", "Gloves", "Scarf", "Piercings", "Headphones", "Mask"});
+
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
@@ -80,7 +84,6 @@ private slots:
         scalars.combos[4] = QStringLiteral("-7");
         scalars.combos[5] = QStringLiteral("1e2");
         scalars.accessoriesCustom = QStringLiteral("0");
-        scalars.accessories = {QStringLiteral("3"), QStringLiteral("true")};
         QTest::newRow("numbers and true/false as text, null as empty")
             << QByteArray(R"({"style":42,"race":1.5,"gender":true,"age":false,"profession":-7,)"
                           R"("face":1e2,"hairStyle":null,"accessoriesCustom":0,"accessories":[3,true]})")
@@ -97,7 +100,6 @@ private slots:
             json += '"' + QByteArray(Fields::All()[i].presetMember) + "\":" + written[i] + ',';
         }
         numbers.accessoriesCustom = QStringLiteral("18446744073709551616");
-        numbers.accessories = {QStringLiteral("-0"), QStringLiteral("0"), QStringLiteral("0.0")};
         json += R"("accessoriesCustom":18446744073709551616,"accessories":[-0,0,0.0]})";
         QTest::newRow("numbers keep every digit") << json << numbers;
 
@@ -114,7 +116,7 @@ private slots:
         characters.combos[7] = QString(QChar(0)) + QStringLiteral("\t\n\r\u001f\u007f");
         characters.combos[8] = QStringLiteral("\u2028\u2029\uFDD0\uFDD1\uFFFE\U0010FFFF");
         characters.accessoriesCustom = QStringLiteral("\uFEFF lute, quill \uFEFF");
-        characters.accessories = {QStringLiteral("\uFEFFRing"), QString(QChar(0xDFFF))};
+        characters.accessories = {QStringLiteral("\u00a0Ring\u3000")};
         QTest::newRow("every character kept")
             << QByteArray("{\"style\":\"\xEF\xBB\xBF" "Elf\",\"race\":\"\xEF\xBB\xBF\","
                           "\"gender\":\"a\xEF\xBB\xBF" "b\\ufeff\","
@@ -123,20 +125,19 @@ private slots:
                           "\"hairColor\":\"\\u0000\\t\\n\\r\\u001f\x7f\","
                           "\"eyeColor\":\"\xE2\x80\xA8\\u2029\xEF\xB7\x90\\ufdd1\xEF\xBF\xBE\\udbff\\udfff\","
                           "\"accessoriesCustom\":\"\xEF\xBB\xBF lute, quill \\ufeff\","
-                          R"("accessories":["\ufeffRing","\udfff"]})")
+                          R"("accessories":["\ufeffRing","\udfff","\u00a0Ring\u3000"]})")
             << characters;
 
-        // A name given again checks nothing more: each is kept once, in the
-        // order of its first place (as text: 3 and "3" are one name).
+        // Only the names that check a box are kept, the first for each box:
+        // the others would change nothing.
         PresetForm repeats;
-        repeats.accessories = {QStringLiteral("Ring"), QStringLiteral("Mask"), QStringLiteral(" ring"),
-                               QStringLiteral("3"), QStringLiteral("true"), QString()};
-        QTest::newRow("names given again")
-            << QByteArray(R"({"accessories":["Ring","Mask","Ring"," ring",3,3,"3",true,"true","",null,"","Mask"]})")
+        repeats.accessories = {QStringLiteral(" ring"), QStringLiteral("Mask"), QStringLiteral("SPECTACLES")};
+        QTest::newRow("names of no box, and names given again")
+            << QByteArray(R"({"accessories":[" ring","Hat","RING","Mask",3,true,"","mask ",null,"SPECTACLES","Ring"]})")
             << repeats;
 
         PresetForm names;
-        names.accessories = {QStringLiteral("Ring"), QStringLiteral(""), QStringLiteral(" mask ")};
+        names.accessories = {QStringLiteral("Ring"), QStringLiteral(" mask ")};
         QTest::newRow("null entries skipped")
             << QByteArray(R"({"accessories":[null,"Ring",null,""," mask "]})") << names;
         QTest::newRow("accessories missing") << QByteArray("{}") << PresetForm();
@@ -150,7 +151,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(PresetForm, expected);
 
-        const PresetResult<PresetForm> reading = ReadPresetDocument(bytes);
+        const PresetResult<PresetForm> reading = ReadPresetDocument(bytes, Boxes);
         QCOMPARE(reading.message(), QString());
         QVERIFY(reading.ok());
         for (int i = 0; i < Fields::Count; ++i)
@@ -230,6 +231,20 @@ private slots:
         const AccessoryMatcher matcher(
             {"Spectacles", "Ring", "Watch", "Mask", QString(), "  Belt ", "", "WATCH", "Headphones"});
         QCOMPARE(matcher.boxOf(name), qsizetype(box));
+        // The same name in UTF-8, as a preset holds it.
+        const QByteArray utf8 = name.toUtf8();
+        QCOMPARE(matcher.boxOf(QUtf8StringView(utf8)), qsizetype(box));
+    }
+
+    // Captions beyond ASCII are compared in lower case all the same.
+    void accessoryCaptionsBeyondAscii()
+    {
+        const AccessoryMatcher matcher({"Ring", "Schärpe", "ΜΆΣΚΑ"});
+        QCOMPARE(matcher.boxOf(QStringLiteral(" SCHÄRPE ")), 1);
+        QCOMPARE(matcher.boxOf(QUtf8StringView("\xC2\xA0sch\xC3\xA4rpe")), 1);
+        QCOMPARE(matcher.boxOf(QStringLiteral("μάσκα")), 2);
+        QCOMPARE(matcher.boxOf(QStringLiteral("RING")), 0);
+        QCOMPARE(matcher.boxOf(QStringLiteral("Scharpe")), -1);
     }
 
     // What a preset action tells when a library throws: never the name of
@@ -349,7 +364,7 @@ private slots:
         const PresetResult<QByteArray> read = ReadPresetFile(path);
         QCOMPARE(read.message(), QString());
         QVERIFY(*read == largest);
-        const PresetResult<PresetForm> form = ReadPresetDocument(*read);
+        const PresetResult<PresetForm> form = ReadPresetDocument(*read, Boxes);
         QVERIFY(form.ok());
         QCOMPARE(form->combos[0].size(), PresetFileLimit - 12);
     }

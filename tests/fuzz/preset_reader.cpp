@@ -36,6 +36,10 @@ QString describe(const PresetForm& form)
 
 using namespace StrictJson;
 
+const QStringList Captions = {"Spectacles", "Sunglasses", "Earrings", "Necklace", "Bracelet", "Ring", "Watch",
+                              "Backpack", "Belt", "Gloves", "Scarf", "Piercings", "Headphones", "Mask"};
+const AccessoryMatcher Boxes(Captions);
+
 // What the rules of a preset make of a text that the second reader took: the
 // form, or the member (or "" for the top level) that breaks a rule.
 struct Expected
@@ -85,15 +89,24 @@ Expected expectedOf(const Items& items)
     if (const std::optional<std::size_t> list = values[Fields::Count + 1]) {
         const Item& item = items[*list];
         if (item.kind == int(Kind::Array)) {
-            QSet<QString> seen;
+            // A name checks the first box whose trimmed caption equals the
+            // trimmed name in lower case; the first name of each box is kept.
+            QSet<int> taken;
             std::size_t entry = *list + 1;
             for (qsizetype i = 0; i < item.size; ++i, entry = after(items, entry)) {
                 if (!isText(items[entry]))
                     return {std::nullopt, QStringLiteral("accessories")};
+                if (items[entry].kind == int(Kind::Null))
+                    continue;
                 const QString name = textOf(items[entry]);
-                if (items[entry].kind != int(Kind::Null) && !seen.contains(name)) {
-                    seen.insert(name);
-                    form.accessories << name;
+                const QString wanted = name.trimmed().toLower();
+                for (int box = 0; box < Captions.size() && !wanted.isEmpty(); ++box) {
+                    if (Captions[box].trimmed().toLower() == wanted) {
+                        if (!taken.contains(box))
+                            form.accessories << name;
+                        taken.insert(box);
+                        break;
+                    }
                 }
             }
         } else if (item.kind != int(Kind::Null) && !(item.kind == int(Kind::Object) && item.size == 0)) {
@@ -153,14 +166,14 @@ void checkAgainstStrictReading(const QByteArray& bytes, const PresetResult<Prese
 
 PresetResult<PresetForm> checkedReading(const QByteArray& bytes)
 {
-    const PresetResult<PresetForm> reading = ReadPresetDocument(bytes);
+    const PresetResult<PresetForm> reading = ReadPresetDocument(bytes, Boxes);
     FUZZ_CHECK(reading.ok() == reading.message().isEmpty(), reading.message());
     checkAgainstStrictReading(bytes, reading);
     if (!reading)
         return reading;
 
     const QByteArray written = PresetDocument(*reading);
-    const PresetResult<PresetForm> again = ReadPresetDocument(written);
+    const PresetResult<PresetForm> again = ReadPresetDocument(written, Boxes);
     FUZZ_CHECK(again.ok(), again.message());
     FUZZ_CHECK(*again == *reading,
                QStringLiteral("read: %1\nread again: %2").arg(describe(*reading), describe(*again)));
