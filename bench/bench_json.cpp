@@ -4,7 +4,7 @@
 // stands beside it for comparison.
 //
 // Then what loading a preset waits for before the form changes, over preset
-// files of those sizes in four shapes: reading the file, reading and
+// files of those sizes in five shapes: reading the file, reading and
 // checking the document, and matching the accessory names with the boxes.
 
 #include "RatioReporter.h"
@@ -153,6 +153,18 @@ QByteArray presetOfNames(qsizetype bytes)
     return text;
 }
 
+// Members of its own, short, a million and more: each name is checked
+// against the others.
+QByteArray presetOfMembers(qsizetype bytes)
+{
+    QByteArray text = "{\"style\":\"Elf\",\"accessories\":[\"Ring\"]";
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes - 16; ++i)
+        text += ",\"m" + QByteArray::number(i) + "\":0";
+    text += '}';
+    return text;
+}
+
 // The seventeen combo values and the custom text, long.
 QByteArray presetOfLongValues(qsizetype bytes)
 {
@@ -254,6 +266,8 @@ BENCHMARK(BM_ReadPreset<presetOfNames>)->Name("ReadPreset/accessory-names")->Arg
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPreset<presetOfLongValues>)->Name("ReadPreset/long-values")->Arg(4 * MiB)->Arg(16 * MiB)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPreset<presetOfMembers>)->Name("ReadPreset/members")->Arg(4 * MiB)->Arg(16 * MiB)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPreset<presetNested>)->Name("ReadPreset/nested")->Arg(4 * MiB)->Arg(16 * MiB)
     ->Unit(benchmark::kMillisecond);
 
@@ -283,12 +297,15 @@ int main(int argc, char** argv)
         {"Preset of 16 MiB, 2 million accessory names, milliseconds", "ReadPreset/accessory-names/16777216", "",
          500.0},
         {"Preset of 16 MiB, 18 long values, milliseconds", "ReadPreset/long-values/16777216", "", 500.0},
+        {"Preset of 16 MiB, 1.4 million members of its own, milliseconds", "ReadPreset/members/16777216", "",
+         500.0},
         {"Preset of 16 MiB nested to the limit, milliseconds", "ReadPreset/nested/16777216", "", 500.0},
         {"Accessory numbers, 4 times the size", "ReadPreset/accessory-numbers/16777216",
          "ReadPreset/accessory-numbers/4194304", 4.5},
         {"Accessory names, 4 times the size", "ReadPreset/accessory-names/16777216",
          "ReadPreset/accessory-names/4194304", 4.5},
         {"Long values, 4 times the size", "ReadPreset/long-values/16777216", "ReadPreset/long-values/4194304", 4.5},
+        {"Members, 4 times the size", "ReadPreset/members/16777216", "ReadPreset/members/4194304", 4.5},
         {"Nested, 4 times the size", "ReadPreset/nested/16777216", "ReadPreset/nested/4194304", 4.5},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 // The JSON library (nlohmann/json) reads the text as a stream of events:
@@ -379,26 +378,67 @@ private:
 };
 
 // The names of one object so far, for finding a repeated one. A few are
-// compared one by one; past that they go into a hash set.
+// compared one by one; past that they go into this hash table, of each
+// name's hash and place among the pending nodes: flat, as an object may have
+// millions of members.
 class NameSet
 {
 public:
-    explicit NameSet(const JsonStorage& storage) : m_set(16, Hash{&storage}, Equal{&storage}) {}
-    // False when the name was there already.
-    bool insert(const Node& name) { return m_set.insert(name).second; }
+    NameSet(const JsonStorage& storage, const JsonStorage::Nodes& pending)
+        : m_storage(storage)
+        , m_pending(pending)
+        , m_slots(64, Slot{0, Empty})
+    {}
+
+    // Adds the name that stands, or is to stand, at `index` of the pending
+    // nodes; false when a name of that text is there already.
+    bool insert(std::string_view text, std::size_t index)
+    {
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            grow();
+        const std::size_t full = std::hash<std::string_view>()(text);
+        const quint32 hash = quint32(full ^ (full >> 32));
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.index == Empty) {
+                slot = Slot{hash, quint32(index)};
+                ++m_count;
+                return true;
+            }
+            if (slot.hash == hash && m_storage.textOf(m_pending[slot.index]) == text)
+                return false;
+        }
+    }
 
 private:
-    struct Hash
+    struct Slot
     {
-        const JsonStorage* storage;
-        std::size_t operator()(const Node& name) const { return std::hash<std::string_view>()(storage->textOf(name)); }
+        quint32 hash;
+        quint32 index;
     };
-    struct Equal
+    static constexpr quint32 Empty = ~quint32(0);
+
+    void grow()
     {
-        const JsonStorage* storage;
-        bool operator()(const Node& a, const Node& b) const { return storage->textOf(a) == storage->textOf(b); }
-    };
-    std::unordered_set<Node, Hash, Equal> m_set;
+        Slots grown(m_slots.size() * 2, Slot{0, Empty});
+        const std::size_t mask = grown.size() - 1;
+        for (const Slot& slot : m_slots) {
+            if (slot.index == Empty)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (grown[i].index != Empty)
+                i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        m_slots.swap(grown);
+    }
+
+    using Slots = std::vector<Slot, LargePageAllocator<Slot>>;
+    const JsonStorage& m_storage;
+    const JsonStorage::Nodes& m_pending;
+    Slots m_slots;
+    std::size_t m_count = 0;
 };
 
 constexpr qsizetype NamesComparedOneByOne = 16;
@@ -662,11 +702,11 @@ private:
             return true;
         }
         if (!object.names) {
-            object.names = std::make_unique<NameSet>(*m_storage);
+            object.names = std::make_unique<NameSet>(*m_storage, m_pending);
             for (std::size_t i = object.firstChild; i < m_pending.size(); i += 2)
-                object.names->insert(m_pending[i]);
+                object.names->insert(m_storage->textOf(m_pending[i]), i);
         }
-        return object.names->insert(name);
+        return object.names->insert(text, m_pending.size());
     }
 
     // What may stand after the last event.
