@@ -85,6 +85,20 @@ QString firstFolder(const QString& path, bool (*fails)(const QByteArray& folder)
     return QString();
 }
 
+// Where a symbolic link leads in the end, through links to links: the first
+// path that is no link (at most 40 links on, as the system follows them).
+QString finalTarget(const QString& link)
+{
+    QString path = link;
+    for (int i = 0; i < 40; ++i) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        path = QFileInfo(path).symLinkTarget();
+    }
+    return path;
+}
+
 // A file descriptor, closed when it goes out of scope.
 class Descriptor
 {
@@ -172,7 +186,7 @@ QString PathErrorText(int errorNumber, const QString& path)
         const QByteArray name = QFile::encodeName(path);
         if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
             return QStringLiteral("the chosen path is a symbolic link to \"%1\", which does not exist")
-                .arg(shown(QFileInfo(path).symLinkTarget()));
+                .arg(shown(finalTarget(path)));
         }
         const QString missing = firstFolder(path, [](const QByteArray& folder) {
             struct stat info;
@@ -192,7 +206,7 @@ QString PathErrorText(int errorNumber, const QString& path)
         return QStringLiteral("a part of the path is a file, not a folder");
     }
     case ELOOP:
-        return QStringLiteral("the path leads into a loop of symbolic links");
+        return QStringLiteral("the path leads into a loop of symbolic links (or through too many of them)");
     case EACCES:
     case EPERM: {
         const QString closed = firstFolder(path, [](const QByteArray& folder) {
@@ -264,8 +278,15 @@ PresetResult<void> checkTarget(const QString& path)
     const int error = errno;
     if (error == ENOENT) {
         struct stat link;
-        if (::lstat(name.constData(), &link) == 0)
-            return {};  // a dangling link
+        if (::lstat(name.constData(), &link) == 0) {
+            // A link to no file yet: the file it names is made, in its folder.
+            const QFileInfo target(finalTarget(path));
+            if (::stat(QFile::encodeName(target.absolutePath()).constData(), &info) != 0)
+                return PresetFailure{PathErrorText(errno, target.absoluteFilePath())};
+            if (!S_ISDIR(info.st_mode))
+                return PresetFailure{PathErrorText(ENOTDIR, target.absoluteFilePath())};
+            return {};
+        }
         const QFileInfo file(path);
         if (::stat(QFile::encodeName(file.absolutePath()).constData(), &info) == 0 && S_ISDIR(info.st_mode))
             return {};

@@ -388,6 +388,10 @@ QString makeTarget(const QString& folder, const QString& kind, QString& skip)
         made = makeLink(other, path) && makeLink(path, other);
     } else if (kind == QLatin1String("dangling link")) {
         made = makeLink(folder + QStringLiteral("/nowhere.vlm"), path);
+    } else if (kind == QLatin1String("link to a dangling link")) {
+        made = makeLink(folder + QStringLiteral("/nowhere.vlm"), other) && makeLink(other, path);
+    } else if (kind == QLatin1String("link into a missing folder")) {
+        made = makeLink(other + QStringLiteral("/nowhere.vlm"), path);
     } else if (kind == QLatin1String("under a file")) {
         writeFile(other, "not a folder");
         return other + QStringLiteral("/target.vlm");
@@ -781,9 +785,11 @@ private slots:
         row("missing", "the file does not exist");
         row("in a missing folder", "the folder \"%1/other\" does not exist");
         row("under a file", "\"%1/other\" on the path is a file, not a folder");
-        row("loop of links", "the path leads into a loop of symbolic links");
+        row("loop of links", "the path leads into a loop of symbolic links (or through too many of them)");
         row("name too long", "the path is too long");
         row("dangling link", "the chosen path is a symbolic link to \"%1/nowhere.vlm\", which does not exist");
+        row("link to a dangling link", "the chosen path is a symbolic link to \"%1/nowhere.vlm\", which does not exist");
+        row("link into a missing folder", "the chosen path is a symbolic link to \"%1/other/nowhere.vlm\", which does not exist");
         row("named pipe", "the chosen path is a named pipe, not a file");
         row("link to a named pipe", "the chosen path is a named pipe, not a file");
         row("socket", "the chosen path is a socket, not a file");
@@ -946,9 +952,10 @@ private slots:
         row("link to a device", "the chosen path is a device, not a file");
         row("folder", "the chosen path is a folder, not a file");
         row("link to a folder", "the chosen path is a folder, not a file");
-        row("loop of links", "the path leads into a loop of symbolic links");
+        row("loop of links", "the path leads into a loop of symbolic links (or through too many of them)");
         row("under a file", "\"%1/other\" on the path is a file, not a folder");
         row("in a missing folder", "the folder \"%1/other\" does not exist");
+        row("link into a missing folder", "the folder \"%1/other\" does not exist");
         row("regular file", "the chosen path is a named pipe, not a file", "named pipe");
         row("regular file", "the chosen path is a folder, not a file", "folder");
     }
@@ -1003,6 +1010,8 @@ private slots:
         QTest::newRow("a link into another folder")
             << QStringList{"chosen.vlm -> sub/real.vlm"} << "sub/real.vlm" << true;
         QTest::newRow("a link to no file yet") << QStringList{"chosen.vlm -> new.vlm"} << "new.vlm" << false;
+        QTest::newRow("a chain of links to no file yet")
+            << QStringList{"middle.vlm -> sub/new.vlm", "chosen.vlm -> middle.vlm"} << "sub/new.vlm" << false;
     }
 
     void savingThroughALinkReplacesTheFileItLeadsTo()
