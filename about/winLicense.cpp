@@ -3,6 +3,7 @@
 #include "about/AboutTexts.h"
 #include "app/AnchorLayout.h"
 #include "app/Appearance.h"
+#include "app/Controls.h"
 #include "app/WindowPlacement.h"
 
 #include <QApplication>
@@ -86,6 +87,8 @@ void winLicense::CreateControls0()
                           .arg(OkBackground.name(), OkText.name()));
     connect(ok, &QPushButton::clicked, this, &winLicense::btnOK_Pressed);
     layout->addControl(ok, QRect(505, 543, 84, 24), Right | Bottom);
+    // Its size never changes: the caption fits its font to it once.
+    FitCaption(ok);
 }
 
 // Composes the agreement text for this window.
