@@ -72,11 +72,37 @@ Caption captionOf(const QWidget* control)
     return {};
 }
 
+// The text a caption shows for its text with mnemonics: "&x" shows x, "&&"
+// shows &.
+QString shownText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 QSizeF needed(const Caption& caption, const QFont& font)
 {
-    // Word-wrapped text breaks at the room's width; a single line does not.
+    const QFontMetricsF metrics(font);
+    // One line: its advance and the font's line height, without laying the
+    // text out (which costs several times as much).
+    const bool oneLine = std::none_of(caption.text.begin(), caption.text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (!(caption.flags & Qt::TextWordWrap) && oneLine) {
+        const QString shown = caption.flags & Qt::TextShowMnemonic ? shownText(caption.text)
+                                                                   : caption.text;
+        return {metrics.horizontalAdvance(shown), metrics.height()};
+    }
+    // Word-wrapped text breaks at the room's width; lines break where the
+    // text does.
     const QRectF bounds(0, 0, caption.room.width(), 1e6);
-    return QFontMetricsF(font).boundingRect(bounds, caption.flags, caption.text).size();
+    return metrics.boundingRect(bounds, caption.flags, caption.text).size();
 }
 
 bool fits(const Caption& caption, const QFont& font)
@@ -120,17 +146,23 @@ qreal FitCaption(QWidget* control)
         return fits(caption, font);
     };
 
-    // Text grows about in proportion to its font's size: start where it
-    // would just fit, then step to the largest size that does.
-    const QSizeF need = needed(caption, font);
-    const qreal scale = std::min(caption.room.width() / need.width(),
-                                 caption.room.height() / need.height());
-    qreal size = std::clamp(std::floor(own * std::max(scale, 0.0) / step) * step, smallest,
-                            own - step);
+    // A line of text grows about in proportion to its font's size: start at
+    // the size at which it would just fit and step down from there. Every
+    // size tried loads a font of its own, so the start is chosen to fit at
+    // once: a line's width grows in proportion (rounded down to the step),
+    // its height by whole pixels, which leaves room above the proportion
+    // (rounded up). Word-wrapped text breaks into fewer lines as it shrinks,
+    // so it steps down from its own size.
+    qreal size = own - step;
+    if (!(caption.flags & Qt::TextWordWrap)) {
+        const QSizeF need = needed(caption, font);
+        const qreal byWidth = own * caption.room.width() / need.width();
+        const qreal byHeight = own * caption.room.height() / need.height();
+        size = std::min(std::floor(byWidth / step), std::ceil(byHeight / step)) * step;
+    }
+    size = std::clamp(size, smallest, own - step);
     while (size > smallest && !fitsAt(size))
         size -= step;
-    while (size + step < own && fitsAt(size + step))
-        size += step;
 
     setSize(font, size);
     control->setFont(font);

@@ -21,7 +21,9 @@ QPushButton* MakePlainButton(QWidget* parent, const QString& caption);
 // Captions keep the boxes the windows give them, in every window the same
 // way: where a caption's text does not show in full inside its box (a system
 // font wider or taller than the one the windows were drawn for), its font
-// takes the largest size, from its own down in half points, at which it does.
+// shrinks in half points until it does, starting from the size at which a
+// line of text, grown in proportion to its font, would just fit (word-wrapped
+// text from its own size).
 // "In full" means that the text's lines, as the control lays them out, fit
 // the room the control draws its text in: a label's contents, a check box's
 // room beside its indicator, a push button's room inside its bevel less the

@@ -68,10 +68,12 @@ inline bool ShowsInFull(const QWidget* control, const QFont& font)
     return need.width() <= room.width() && need.height() <= room.height();
 }
 
-// The same control's font half a point larger.
-inline QFont HalfPointLarger(const QWidget* control)
+// The control's font a point larger: a caption that shrank did not shrink
+// by more than it needed (its font shrinks in half points from where the
+// text would just fit, so a point of leeway).
+inline QFont PointLarger(const QWidget* control)
 {
     QFont font = control->font();
-    font.setPointSizeF(font.pointSizeF() + 0.5);
+    font.setPointSizeF(font.pointSizeF() + 1);
     return font;
 }

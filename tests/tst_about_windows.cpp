@@ -173,7 +173,7 @@ private slots:
         QWidget* control = children[row];
         QCOMPARE(control->objectName(), QLatin1String(expected.name));
         // Every control keeps its box; a caption shows in full, at its own
-        // size or at the largest smaller one at which it does.
+        // size or at a smaller one no smaller than it needs.
         QCOMPARE(control->geometry(), expected.box);
         QVERIFY(control->isVisibleTo(about));
         QVERIFY(control->isEnabled());
@@ -184,7 +184,7 @@ private slots:
             QVERIFY(control->font().pointSizeF() <= own);
             QVERIFY2(ShowsInFull(control, control->font()), expected.name);
             if (control->font().pointSizeF() < own) {
-                QVERIFY2(!ShowsInFull(control, HalfPointLarger(control)), expected.name);
+                QVERIFY2(!ShowsInFull(control, PointLarger(control)), expected.name);
                 qInfo("%s takes %g points", expected.name, control->font().pointSizeF());
             }
             QCOMPARE(control->font().bold(), expected.bold);
@@ -438,10 +438,10 @@ private slots:
         QPushButton* ok = license->btnOK();
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QCOMPARE(ok->font().families().value(0), QStringLiteral("Consolas"));
-        // 15 points, or the largest smaller size at which "OK" shows in full.
+        // 15 points, or a smaller size no smaller than "OK" needs.
         QVERIFY(ok->font().pointSizeF() <= 15);
         QVERIFY(ShowsInFull(ok, ok->font()));
-        QVERIFY(ok->font().pointSizeF() == 15 || !ShowsInFull(ok, HalfPointLarger(ok)));
+        QVERIFY(ok->font().pointSizeF() == 15 || !ShowsInFull(ok, PointLarger(ok)));
         QVERIFY(ok->font().bold());
         // Consolas, or a monospace font where it is absent.
         QVERIFY(QFontInfo(ok->font()).fixedPitch());
@@ -684,7 +684,10 @@ private slots:
         QFETCH(QColor, expected);
         winAbout* about = winAbout::instance();
         const QPalette before = QApplication::palette();
-        auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        auto restore = qScopeGuard([&] {
+            QApplication::setPalette(before);
+            QApplication::processEvents();
+        });
         QApplication::setPalette(palette);
         QApplication::processEvents();
 

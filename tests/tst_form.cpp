@@ -191,9 +191,9 @@ private slots:
         QVERIFY(control);
 
         // Each control stands at its box, whatever the font; its caption
-        // shows in full, at its own size or at the largest smaller one at
-        // which it does (the headings, the check boxes and the action buttons
-        // each at one size).
+        // shows in full, at its own size or at a smaller one no smaller than
+        // it needs (the headings, the check boxes and the action buttons each
+        // at one size).
         QCOMPARE(control->geometry(), expected.box);
         const bool bold14 = expected.kind == Kind::Heading || expected.kind == Kind::Button;
         const qreal own = bold14 ? 14 : QApplication::font().pointSizeF();
@@ -201,7 +201,7 @@ private slots:
         QVERIFY2(ShowsInFull(control, control->font()), expected.name);
         if (control->font().pointSizeF() < own) {
             if (!bold14 && expected.kind != Kind::Check)
-                QVERIFY2(!ShowsInFull(control, HalfPointLarger(control)), expected.name);
+                QVERIFY2(!ShowsInFull(control, PointLarger(control)), expected.name);
             qInfo("%s takes %g points", expected.name, control->font().pointSizeF());
         }
 
@@ -284,9 +284,9 @@ private slots:
             bool needed = size == (set == checks ? font.pointSizeF() : 14);
             for (QWidget* control : set) {
                 QCOMPARE(control->font().pointSizeF(), size);
-                needed = needed || !ShowsInFull(control, HalfPointLarger(control));
+                needed = needed || !ShowsInFull(control, PointLarger(control));
             }
-            // Smaller than 14 points only as far as one of them needs it.
+            // Smaller than their own size only as far as one of them needs.
             QVERIFY2(needed, qPrintable(set.first()->objectName()));
         }
         SaveScreenshot(window, QStringLiteral("main-window-%1")
