@@ -52,6 +52,14 @@ QPushButton* addButton(QWidget* window, const char* name, const QRect& box, cons
 
 } // namespace
 
+// A title bar without buttons: on X11 Qt tells the window manager so through
+// _MOTIF_WM_HINTS (move and resize only), and the fixed size through the size
+// hints. What it draws is its own affair: openbox, for one, offers minimise
+// and close whatever a window asks, and no hint a window may set (another
+// window type, Motif decorations) changes that; so every action that brings
+// the window up also brings it back from minimised (BringBack). The window
+// keeps no parent, which a dialog's or a tool window's type would give it
+// in the window manager's eyes (Qt makes such windows transient).
 winAbout::winAbout()
     : SharedWindow("winAbout", Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

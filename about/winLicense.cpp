@@ -26,6 +26,8 @@ QFont okFont()
 
 } // namespace
 
+// A title bar without buttons, as the about window asks for it (see there):
+// the window manager may offer its buttons all the same.
 winLicense::winLicense()
     : SharedWindow("winLicense", Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

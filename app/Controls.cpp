@@ -141,6 +141,8 @@ qreal FitCaption(QWidget* control)
     const qreal step = points ? 0.5 : 1.0;
     const qreal smallest = step;
     const qreal own = sizeOf(font);
+    if (own - step < smallest)
+        return own;
     auto fitsAt = [&](qreal size) {
         setSize(font, size);
         return fits(caption, font);
@@ -160,7 +162,7 @@ qreal FitCaption(QWidget* control)
         const qreal byHeight = own * caption.room.height() / need.height();
         size = std::min(std::floor(byWidth / step), std::ceil(byHeight / step)) * step;
     }
-    size = std::clamp(size, smallest, own - step);
+    size = std::isnan(size) ? own - step : std::clamp(size, smallest, own - step);
     while (size > smallest && !fitsAt(size))
         size -= step;
 
