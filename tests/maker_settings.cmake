@@ -10,7 +10,7 @@ set(generated "${WORK_DIR}/generated/about/Maker.h")
 function(configure expected)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"
-            "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" ${ARGN}
+            "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" -DVELK_BUILD_TESTS=OFF ${ARGN}
     RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
   if(expected STREQUAL "ok" AND NOT result EQUAL 0)
     message(FATAL_ERROR "configure with ${ARGN} failed:\n${errors}")

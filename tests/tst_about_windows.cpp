@@ -6,6 +6,7 @@
 #include "TestFonts.h"
 #include "TestMain.h"
 #include "TestPalette.h"
+#include "TestPixels.h"
 #include "app/MainMenuBar.h"
 #include "about/AboutTexts.h"
 #include "about/DonatePayPal.h"
@@ -448,7 +449,7 @@ private slots:
         QVERIFY(!ok->isDefault());
         // Its light green is painted (inside the border, beside the caption).
         const QImage painted = ok->grab().toImage();
-        QCOMPARE(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
+        COMPARE_COLOUR(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
     }
 
     void licenseControlsFollowTheWindowsSize_data()
@@ -644,7 +645,7 @@ private slots:
         QCOMPARE(license->txtLicense()->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(license->txtLicense()->palette().color(QPalette::Text), QColor(Qt::black));
         const QImage painted = license->btnOK()->grab().toImage();
-        QCOMPARE(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
+        COMPARE_COLOUR(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
 
         SaveScreenshot(about, QStringLiteral("about-window-dark"));
         SaveScreenshot(license, QStringLiteral("license-window-dark"));
