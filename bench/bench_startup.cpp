@@ -9,13 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <vector>
@@ -31,39 +30,36 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Whether the lock file of display `number` names a running process.
-bool displayInUse(int number)
-{
-    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
-    long owner = 0;
-    return lock >> owner && owner > 0 && (kill(pid_t(owner), 0) == 0 || errno != ESRCH);
-}
-
 // A private Xvfb display, without a window manager, for the whole run.
 class Display
 {
 public:
     Display()
     {
-        for (int attempt = 0; attempt < 20 && !m_display; ++attempt) {
-            const int number = 200 + int((getpid() + 53 * attempt) % 700);
-            if (displayInUse(number))
-                continue;
-            m_name = ":" + std::to_string(number);
+        // Xvfb chooses a display that no other server holds and writes its
+        // number to the pipe once it accepts connections.
+        int pipeEnds[2];
+        if (pipe(pipeEnds) == 0) {
             m_server = fork();
             if (m_server == 0) {
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
-                execlp("Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
+                close(pipeEnds[0]);
+                const std::string fd = std::to_string(pipeEnds[1]);
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
+                       "-nolisten", "tcp", static_cast<char*>(nullptr));
                 _exit(127);
             }
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            m_display = XOpenDisplay(m_name.c_str());
-            if (!m_display) {
-                kill(m_server, SIGKILL);
-                waitpid(m_server, nullptr, 0);
+            close(pipeEnds[1]);
+            std::string number;
+            pollfd readable{pipeEnds[0], POLLIN, 0};
+            char c = 0;
+            while (m_server > 0 && number.find('\n') == std::string::npos
+                   && poll(&readable, 1, 30000) == 1 && read(pipeEnds[0], &c, 1) == 1)
+                number += c;
+            close(pipeEnds[0]);
+            if (number.find('\n') != std::string::npos) {
+                m_name = ":" + number.substr(0, number.find('\n'));
+                m_display = XOpenDisplay(m_name.c_str());
             }
         }
         if (m_display)

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QImage>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -84,6 +88,9 @@ const QPoint GenerateButton(616, 725);
 const QPoint SavePresetButton(748, 725);
 const QPoint LoadPresetButton(880, 725);
 
+// The about window's "License Agreement" button.
+const QPoint LicenseButton(117, 175);
+
 // Points of the output window's buttons.
 const QPoint CopyPrompt(80, 587);
 const QPoint CopyJson(212, 587);
@@ -104,6 +111,8 @@ private slots:
         const QStringList found = session->waitForWindows(MainTitle);
         QVERIFY2(!found.isEmpty(), "the main window does not appear");
         mainWindow = found.first();
+        // Keys go to the active window: the form's, before anything is typed.
+        QVERIFY2(session->activate(mainWindow), "the main window does not become active");
         // The content area is 760 high; the menu bar stands above it.
         menuBar = session->geometry(mainWindow).height() - 760;
     }
@@ -124,7 +133,7 @@ private slots:
 
     void fileExitQuitsWithZero()
     {
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+f"));
         snapshot();
         session->key(QStringLiteral("x"));
@@ -133,7 +142,7 @@ private slots:
 
     void closingTheMainWindowQuitsWithZero()
     {
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         snapshot();
         session->key(QStringLiteral("alt+F4"));
         QCOMPARE(session->waitForExit(), 0);
@@ -147,9 +156,9 @@ private slots:
         QVERIFY2(!output.isEmpty(), "the output window does not appear");
 
         session->click(output.first(), CopyPrompt.x(), CopyPrompt.y());
-        QCOMPARE(session->clipboard(), ExpectedPrompt);
+        QCOMPARE(session->waitForClipboard(ExpectedPrompt), ExpectedPrompt);
         session->click(output.first(), CopyJson.x(), CopyJson.y());
-        QCOMPARE(session->clipboard(), ExpectedJson);
+        QCOMPARE(session->waitForClipboard(ExpectedJson), ExpectedJson);
         snapshot();
     }
 
@@ -159,15 +168,18 @@ private slots:
         fillForm();
 
         clickForm(SavePresetButton);
-        QVERIFY2(!session->waitForWindows(QStringLiteral("Save Preset")).isEmpty(), "no save dialog");
-        chooseFile(path);
+        const QStringList save = session->waitForWindows(QStringLiteral("Save Preset"));
+        QVERIFY2(!save.isEmpty(), "no save dialog");
+        QVERIFY(chooseFile(save.first(), path));
         QVERIFY(session->waitForNoWindow(QStringLiteral("Save Preset")));
         QFile file(path);
-        QVERIFY(waitForFile(path));
+        QVERIFY(WaitUntil([&] { return QFile::exists(path); }));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), ExpectedPreset);
 
-        // Change the form, then load the preset back.
+        // Change the form, then load the preset back. The keyboard goes
+        // back to the form first.
+        QVERIFY2(activateMain(), "the main window does not become active");
         clickForm(RaceField);
         session->key(QStringLiteral("ctrl+a"));
         session->type(QStringLiteral("Orc"));
@@ -175,15 +187,16 @@ private slots:
         clickForm(Mask);
 
         clickForm(LoadPresetButton);
-        QVERIFY2(!session->waitForWindows(QStringLiteral("Load Preset")).isEmpty(), "no open dialog");
-        chooseFile(path);
+        const QStringList load = session->waitForWindows(QStringLiteral("Load Preset"));
+        QVERIFY2(!load.isEmpty(), "no open dialog");
+        QVERIFY(chooseFile(load.first(), path));
         QVERIFY(session->waitForNoWindow(QStringLiteral("Load Preset")));
 
         clickForm(GenerateButton);
         const QStringList output = session->waitForWindows(OutputTitle);
         QVERIFY(!output.isEmpty());
         session->click(output.first(), CopyPrompt.x(), CopyPrompt.y());
-        QCOMPARE(session->clipboard(), ExpectedPrompt);
+        QCOMPARE(session->waitForClipboard(ExpectedPrompt), ExpectedPrompt);
         snapshot();
     }
 
@@ -196,23 +209,27 @@ private slots:
         file.close();
 
         clickForm(LoadPresetButton);
-        QVERIFY(!session->waitForWindows(QStringLiteral("Load Preset")).isEmpty());
-        chooseFile(path);
+        const QStringList load = session->waitForWindows(QStringLiteral("Load Preset"));
+        QVERIFY(!load.isEmpty());
+        QVERIFY(chooseFile(load.first(), path));
         // The message box carries the program's name beside the main window.
-        QVERIFY2(session->waitForWindows(MainTitle, 2).size() == 2, "no message box");
+        const QStringList named = session->waitForWindows(MainTitle, 2);
+        QVERIFY2(named.size() == 2, "no message box");
+        const QString message = named[0] == mainWindow ? named[1] : named[0];
+        QVERIFY2(session->waitForActive(message), "the message box does not become active");
         snapshot();
         session->key(QStringLiteral("Return"));
-        QVERIFY(waitForWindowCount(MainTitle, 1));
+        QVERIFY(WaitUntil([&] { return session->windows(MainTitle).size() == 1; }));
     }
 
     void helpMenuOpensAboutAndLicense()
     {
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+h"));
         session->key(QStringLiteral("Return"));
         QVERIFY2(!session->waitForWindows(QStringLiteral("About")).isEmpty(), "no about window");
 
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+h"));
         session->key(QStringLiteral("Down"));
         session->key(QStringLiteral("Return"));
@@ -225,6 +242,85 @@ private slots:
         session->click(license.first(), window.width() - 11 - 42, window.height() - 9 - 12);
         QVERIFY(session->waitForNoWindow(QStringLiteral("License Agreement")));
         QCOMPARE(session->windows(QStringLiteral("About")).size(), 1);
+    }
+
+    // Openbox offers to minimise the about and the licence window whatever
+    // the program asks, so every action that brings one of them up brings
+    // it back from the window manager's minimised (iconic) state and makes
+    // it the active window.
+    void helpActionsBringMinimisedWindowsBack()
+    {
+        QVERIFY2(activateMain(), "the main window does not become active");
+        session->key(QStringLiteral("alt+h"));
+        session->key(QStringLiteral("Return"));
+        const QStringList abouts = session->waitForWindows(QStringLiteral("About"));
+        QVERIFY2(!abouts.isEmpty(), "no about window");
+        const QString about = abouts.first();
+        QVERIFY2(session->activate(about), "the about window does not become active");
+        session->click(about, LicenseButton.x(), LicenseButton.y());
+        const QStringList licenses = session->waitForWindows(QStringLiteral("License Agreement"));
+        QVERIFY2(!licenses.isEmpty(), "no licence window");
+        const QString license = licenses.first();
+
+        // What the program asks of the window manager for both windows: a
+        // title bar whose buttons may move and resize the window but not
+        // minimise, maximise or close it; the about window at one size.
+        for (const QString& window : {about, license}) {
+            const QString hints = session->run(QStringLiteral("xprop"),
+                                               {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")});
+            QVERIFY2(hints.endsWith(QLatin1String("= 0x1, 0x6, 0x0, 0x0, 0x0")), qPrintable(hints));
+        }
+        const QString sizes = session->run(QStringLiteral("xprop"),
+                                           {QStringLiteral("-id"), about, QStringLiteral("WM_NORMAL_HINTS")});
+        QVERIFY2(sizes.contains(QLatin1String("minimum size: 234 by 398"))
+                     && sizes.contains(QLatin1String("maximum size: 234 by 398")),
+                 qPrintable(sizes));
+
+        struct Case
+        {
+            const char* action;
+            QString window;
+            std::function<bool()> choose;
+        };
+        const Case cases[] = {
+            {"Help > About", about,
+             [&] {
+                 if (!activateMain())
+                     return false;
+                 session->key(QStringLiteral("alt+h"));
+                 session->key(QStringLiteral("Return"));
+                 return true;
+             }},
+            {"Help > License Agreement", license,
+             [&] {
+                 if (!activateMain())
+                     return false;
+                 session->key(QStringLiteral("alt+h"));
+                 session->key(QStringLiteral("Down"));
+                 session->key(QStringLiteral("Return"));
+                 return true;
+             }},
+            {"the about window's License Agreement", license,
+             [&] {
+                 if (!session->activate(about))
+                     return false;
+                 session->click(about, LicenseButton.x(), LicenseButton.y());
+                 return true;
+             }},
+        };
+        for (const Case& each : cases) {
+            session->xdotool({QStringLiteral("windowminimize"), each.window});
+            QVERIFY2(WaitUntil([&] { return windowState(each.window) == QLatin1String("Iconic"); }),
+                     each.action);
+            QVERIFY2(each.choose(), each.action);
+            QVERIFY2(WaitUntil([&] {
+                         return windowState(each.window) == QLatin1String("Normal")
+                             && session->xdotool({QStringLiteral("getactivewindow")}) == each.window;
+                     }),
+                     qPrintable(QStringLiteral("%1 leaves its window %2")
+                                    .arg(QLatin1String(each.action), windowState(each.window))));
+        }
+        snapshot();
     }
 
     void closingWithOtherWindowsOpenQuitsWithZero()
@@ -241,33 +337,42 @@ private slots:
         // centred within the output window behind the main window, would stay
         // black. The output window goes to the corner first.
         QVERIFY(moveToCorner(output.first()));
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+h"));
         session->key(QStringLiteral("Return"));
         const QStringList about = session->waitForWindows(QStringLiteral("About"));
         QVERIFY(!about.isEmpty());
+        QVERIFY2(WaitUntil([&] { return showsContent(about.first()); }), "the about window shows nothing");
         snapshot();
-        QVERIFY2(showsContent(about.first()), "the about window shows nothing");
 
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+F4"));
         QCOMPARE(session->waitForExit(), 0);
     }
 
 private:
     // Saves what the screen shows into the build folder, for a person to
-    // look at, once the windows have had a moment to paint.
+    // look at, once every window shows something (or after a while: nothing
+    // is asserted here).
     void snapshot()
     {
-        QTest::qSleep(1000);
+        WaitUntil(
+            [&] {
+                const QImage screen = session->screenshot();
+                const QStringList windows = session->clientWindows();
+                return std::all_of(windows.begin(), windows.end(), [&](const QString& window) {
+                    return manyColours(screen.copy(session->geometry(window)));
+                });
+            },
+            5000);
         const QString name = QString::fromLatin1(QTest::currentTestFunction());
         session->screenshot().save(QDir(QCoreApplication::applicationDirPath())
                                        .filePath(QStringLiteral("e2e-%1.png").arg(name)));
     }
 
-    void activateMain()
+    bool activateMain()
     {
-        session->xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+        return session->activate(mainWindow);
     }
 
     void clickForm(const QPoint& point)
@@ -292,19 +397,26 @@ private:
         typeInto(CustomField, QStringLiteral("lantern, , map"));
     }
 
-    // Types a path into a file dialog's name field and accepts it.
-    void chooseFile(const QString& path)
+    // Types a path into a file dialog's name field and accepts it, once the
+    // dialog has the keyboard.
+    bool chooseFile(const QString& dialog, const QString& path)
     {
+        if (!session->waitForActive(dialog))
+            return false;
         session->key(QStringLiteral("ctrl+a"));
         session->type(path);
         session->key(QStringLiteral("Return"));
+        return true;
     }
 
-    bool waitForFile(const QString& path)
+    // The window's state as the window manager keeps it (WM_STATE): Normal,
+    // Iconic or Withdrawn.
+    QString windowState(const QString& window)
     {
-        for (int i = 0; i < 100 && !QFile::exists(path); ++i)
-            QTest::qSleep(100);
-        return QFile::exists(path);
+        static const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
+        return state
+            .match(session->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")}))
+            .captured(1);
     }
 
     // Moves a window to the top-left corner of the screen and waits until it
@@ -312,23 +424,18 @@ private:
     bool moveToCorner(const QString& window)
     {
         session->xdotool({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
-        for (int i = 0; i < 100; ++i) {
+        return WaitUntil([&] {
             const QRect box = session->geometry(window);
             // The frame's border and title bar stand before the content.
-            if (box.left() < 40 && box.top() < 60)
-                return true;
-            QTest::qSleep(100);
-        }
-        return false;
+            return box.left() < 40 && box.top() < 60;
+        });
     }
 
-    // Whether a window's content on the screen holds more than one colour,
-    // as a window with any text or control in it does.
-    bool showsContent(const QString& window)
+    // Whether a picture holds more than one colour, as a window with any
+    // text or control in it does.
+    static bool manyColours(const QImage& shown)
     {
-        const QRect box = session->geometry(window);
-        const QImage shown = session->screenshot().copy(box);
-        if (shown.isNull() || shown.size() != box.size())
+        if (shown.isNull())
             return false;
         const QRgb first = shown.pixel(0, 0);
         for (int y = 0; y < shown.height(); ++y) {
@@ -340,14 +447,12 @@ private:
         return false;
     }
 
-    bool waitForWindowCount(const QString& title, int count)
+    // Whether a window's content on the screen shows anything.
+    bool showsContent(const QString& window)
     {
-        for (int i = 0; i < 100; ++i) {
-            if (session->windows(title).size() == count)
-                return true;
-            QTest::qSleep(100);
-        }
-        return false;
+        const QRect box = session->geometry(window);
+        const QImage shown = session->screenshot().copy(box);
+        return shown.size() == box.size() && manyColours(shown);
     }
 
     std::unique_ptr<XSession> session;
