@@ -90,16 +90,16 @@ void winMain::ApplyAccessoriesFrom(const QStringList* names)
     }
     if (!names)
         return;
+    // The captions are trimmed and put in lower case once, not once for
+    // each name: a preset may list millions of names.
+    QStringList captions;
+    for (const QCheckBox* box : accessoryCheckboxes)
+        captions.append(box ? box->text() : QString());
+    const AccessoryMatcher matcher(captions);
     for (const QString& name : *names) {
-        const QString wanted = name.trimmed().toLower();
-        if (wanted.isEmpty())
-            continue;
-        for (QCheckBox* box : accessoryCheckboxes) {
-            if (box && box->text().trimmed().toLower() == wanted) {
-                box->setChecked(true);
-                break;
-            }
-        }
+        const qsizetype box = matcher.boxOf(name);
+        if (box >= 0)
+            accessoryCheckboxes[box]->setChecked(true);
     }
 }
 

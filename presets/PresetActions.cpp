@@ -10,9 +10,8 @@
 #include "presets/PresetResult.h"
 #include "prompt/winPrompt.h"
 
+#include <QCheckBox>
 #include <QJsonValue>
-
-#include <exception>
 
 namespace {
 
@@ -28,17 +27,15 @@ Desktop::FileRequest presetFileRequest(const QString& title)
 }
 
 // Runs one preset action. What the libraries throw inside it (running out of
-// memory, say) ends it like a failure of its own, with the error's text as
-// the message; an error without a text gives "".
+// memory, say) ends it like a failure of its own, told in words of its own
+// (CurrentExceptionFailure).
 template <typename Action>
 PresetResult<void> guarded(Action action)
 {
     try {
         return action();
-    } catch (const std::exception& error) {
-        return PresetFailure{QString::fromLocal8Bit(error.what())};
     } catch (...) {
-        return PresetFailure{QString()};
+        return CurrentExceptionFailure();
     }
 }
 
@@ -50,6 +47,15 @@ PresetForm presetFormOf(const winMain& window)
         form.accessoriesCustom = custom->text();
     form.accessories = window.AccessoryNamesSelected();
     return form;
+}
+
+// The captions of the accessory boxes, for the names of a preset.
+AccessoryMatcher accessoryBoxesOf(const winMain& window)
+{
+    QStringList captions;
+    for (const QCheckBox* box : window.accessoryCheckboxes)
+        captions.append(box ? box->text() : QString());
+    return AccessoryMatcher(captions);
 }
 
 PresetResult<void> applyPresetForm(winMain& window, const PresetForm& form)
@@ -100,7 +106,7 @@ void winMain::LoadPreset()
         const PresetResult<QByteArray> file = ReadPresetFile(path);
         if (!file)
             return file.failure();
-        const PresetResult<PresetForm> form = ReadPresetDocument(*file);
+        const PresetResult<PresetForm> form = ReadPresetDocument(*file, accessoryBoxesOf(*this));
         if (!form)
             return form.failure();
         // The output window is fetched (or made, hidden) before the form
