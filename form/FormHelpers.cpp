@@ -2,6 +2,7 @@
 
 #include "form/winMain.h"
 
+#include "form/FieldEdit.h"
 #include "presets/PresetDocument.h"
 #include "prompt/PromptComposition.h"
 #include "prompt/winPrompt.h"
@@ -20,7 +21,7 @@ constexpr int AccessoriesLimit = 3;
 void setTextWithoutRow(QComboBox* combo, const QString& text)
 {
     combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    SetFieldValue(combo, text);
 }
 
 } // namespace
@@ -40,17 +41,16 @@ void winMain::AddComboOptions(QComboBox* combo, const QStringList* entries)
         return;
     // clear() and addItems() would select the first row and overwrite the edit
     // text; the text the box shows stays as it was, with no row selected.
-    const QString text = combo->currentText();
+    const QString text = FieldValue(combo);
     combo->clear();
     if (entries)
         combo->addItems(*entries);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    setTextWithoutRow(combo, text);
 }
 
 QString winMain::ComboText(const QComboBox* combo) const
 {
-    return combo ? combo->currentText().trimmed() : QString();
+    return FieldValue(combo).trimmed();
 }
 
 QString winMain::ComboOrDefault(const QComboBox* combo, const QString& fallback) const
@@ -63,7 +63,7 @@ QString winMain::AccessoriesValue() const
 {
     QStringList items = AccessoryNamesSelected();
     if (const QLineEdit* custom = txtAccessoriesCustom()) {
-        for (const QString& piece : custom->text().split(QLatin1Char(','))) {
+        for (const QString& piece : FieldValue(custom).split(QLatin1Char(','))) {
             const QString item = piece.trimmed();
             if (!item.isEmpty())
                 items.append(item);
@@ -150,8 +150,7 @@ void winMain::ClearForm()
         if (box)
             box->setChecked(false);
     }
-    if (QLineEdit* custom = txtAccessoriesCustom())
-        custom->setText(QString());
+    SetFieldValue(txtAccessoriesCustom(), QString());
     winPrompt::instance()->ClearOutputs();
 }
 

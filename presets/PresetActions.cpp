@@ -5,6 +5,8 @@
 
 #include "app/DesktopSeams.h"
 #include "app/FileTypeGroup1.h"
+#include "app/FreedMemory.h"
+#include "form/FieldEdit.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetResult.h"
@@ -47,7 +49,7 @@ PresetForm presetFormOf(const winMain& window)
     PresetForm form;
     form.combos = window.ComboValues();
     if (const QLineEdit* custom = window.txtAccessoriesCustom())
-        form.accessoriesCustom = custom->text();
+        form.accessoriesCustom = FieldValue(custom);
     form.accessories = window.AccessoryNamesSelected();
     return form;
 }
@@ -61,7 +63,7 @@ PresetResult<void> applyPresetForm(winMain& window, const PresetForm& form)
             return set;
     }
     if (QLineEdit* custom = window.txtAccessoriesCustom())
-        custom->setText(form.accessoriesCustom);
+        SetFieldValue(custom, form.accessoriesCustom);
     window.ApplyAccessoriesFrom(&form.accessories);
     return {};
 }
@@ -112,6 +114,8 @@ void winMain::LoadPreset()
         output->ClearOutputs();
         return {};
     });
+    // The file, its document and the form's earlier values have gone.
+    ReturnFreedMemory();
     if (!loaded)
         Desktop::seams().showMessage(this, QStringLiteral("Unable to load preset: ") + loaded.message());
 }
