@@ -17,13 +17,6 @@ namespace {
 
 constexpr int AccessoriesLimit = 3;
 
-// Sets an editable combo box's text with no row selected.
-void setTextWithoutRow(QComboBox* combo, const QString& text)
-{
-    combo->setCurrentIndex(-1);
-    SetFieldValue(combo, text);
-}
-
 } // namespace
 
 void winMain::InitializeUI()
@@ -45,7 +38,7 @@ void winMain::AddComboOptions(QComboBox* combo, const QStringList* entries)
     combo->clear();
     if (entries)
         combo->addItems(*entries);
-    setTextWithoutRow(combo, text);
+    SetComboText(combo, text);
 }
 
 QString winMain::ComboText(const QComboBox* combo) const
@@ -110,8 +103,16 @@ PresetResult<void> winMain::SetComboValue(QComboBox* combo, const QJsonValue& va
     const PresetResult<QString> text = PresetValueText(value);
     if (!text)
         return text.failure();
-    setTextWithoutRow(combo, *text);
+    SetComboText(combo, *text);
     return {};
+}
+
+void winMain::SetComboText(QComboBox* combo, const QString& text)
+{
+    if (!combo)
+        return;
+    combo->setCurrentIndex(-1);
+    SetFieldValue(combo, text);
 }
 
 QString winMain::JoinStrings(const QStringList& items, const QString& separator)
@@ -142,10 +143,8 @@ Fields::Texts winMain::ComboValues() const
 
 void winMain::ClearForm()
 {
-    for (QComboBox* combo : ComboControls()) {
-        if (combo)
-            setTextWithoutRow(combo, QString());
-    }
+    for (QComboBox* combo : ComboControls())
+        SetComboText(combo, QString());
     for (QCheckBox* box : accessoryCheckboxes) {
         if (box)
             box->setChecked(false);

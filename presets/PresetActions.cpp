@@ -12,7 +12,6 @@
 #include "presets/PresetResult.h"
 #include "prompt/winPrompt.h"
 
-#include <QJsonValue>
 
 #include <exception>
 
@@ -54,18 +53,17 @@ PresetForm presetFormOf(const winMain& window)
     return form;
 }
 
-PresetResult<void> applyPresetForm(winMain& window, const PresetForm& form)
+void applyPresetForm(winMain& window, const PresetForm& form)
 {
-    for (const Fields::Field& field : Fields::All()) {
-        const PresetResult<void> set =
-            window.SetComboValue(window.FieldCombo(field), QJsonValue(form.combos[field.index()]));
-        if (!set)
-            return set;
-    }
+    // The reader has made each member text already (PresetValueText), so
+    // each combo box takes its text as it is. Wrapped in a QJsonValue again
+    // for SetComboValue, a text would be copied twice on the way (Qt keeps
+    // JSON strings in CBOR form): with long values, most of the load.
+    for (const Fields::Field& field : Fields::All())
+        window.SetComboText(window.FieldCombo(field), form.combos[field.index()]);
     if (QLineEdit* custom = window.txtAccessoriesCustom())
         SetFieldValue(custom, form.accessoriesCustom);
     window.ApplyAccessoriesFrom(&form.accessories);
-    return {};
 }
 
 } // namespace
@@ -109,8 +107,7 @@ void winMain::LoadPreset()
         // changes, so that a failure there leaves the form as it was; its
         // texts go, as they no longer match the form.
         winPrompt* output = winPrompt::instance();
-        if (const PresetResult<void> applied = applyPresetForm(*this, *form); !applied)
-            return applied;
+        applyPresetForm(*this, *form);
         output->ClearOutputs();
         return {};
     });
