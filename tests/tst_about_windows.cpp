@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "TestPalette.h"
+#include "TestPixels.h"
 #include "app/MainMenuBar.h"
 #include "about/AboutTexts.h"
 #include "about/DonatePayPal.h"
@@ -179,6 +180,14 @@ private slots:
         QWidget* control = children[row];
         QCOMPARE(control->objectName(), QLatin1String(expected.name));
         const QRect box = control->geometry();
+        if (expected.kind == Kind::Button) {
+            // The caption shows in full, or the button takes all the room
+            // the window's margins leave it.
+            const QRect inside(10, 0, 214, 398);
+            QVERIFY2(control->sizeHint().width() <= box.width() || box.left() == inside.left()
+                         || box.right() == inside.right(),
+                     expected.name);
+        }
         if (expected.kind == Kind::Button && box != expected.box) {
             // A caption too wide for this platform's font widens its button
             // about the same centre, inside the window.
@@ -369,7 +378,7 @@ private slots:
         QVERIFY(!ok->isDefault());
         // Its light green is painted (inside the border, beside the caption).
         const QImage painted = ok->grab().toImage();
-        QCOMPARE(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
+        COMPARE_COLOUR(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
     }
 
     void licenseControlsFollowTheWindowsSize_data()
@@ -559,7 +568,7 @@ private slots:
         QCOMPARE(license->txtLicense()->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(license->txtLicense()->palette().color(QPalette::Text), QColor(Qt::black));
         const QImage painted = license->btnOK()->grab().toImage();
-        QCOMPARE(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
+        COMPARE_COLOUR(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
 
         about->grab().save(buildFolderFile("about-window-dark.png"));
         license->grab().save(buildFolderFile("license-window-dark.png"));

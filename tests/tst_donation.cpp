@@ -2,6 +2,7 @@
 // fitted to the about window's view.
 
 #include "TestMain.h"
+#include "TestPixels.h"
 #include "about/DonatePayPal.h"
 
 #include <QCoreApplication>
@@ -121,9 +122,12 @@ private slots:
         // high-density screen and loses nothing at its own shape.
         QCOMPARE(shipped.size(), QSize(380, 210));
         QVERIFY(shipped.hasAlphaChannel());
-        // The build puts it beside the executable.
-        QImage built(QStringLiteral(VELK_BUILT_PICTURE));
-        QCOMPARE(built, shipped);
+        // The build puts a copy of the file beside the executable.
+        QFile built(QStringLiteral(VELK_BUILT_PICTURE));
+        QFile source(QStringLiteral(VELK_SHIPPED_PICTURE));
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(built.readAll(), source.readAll());
     }
 
     void fitPicture_data()
@@ -147,12 +151,12 @@ private slots:
         // The whole source over the whole copy: each quarter lands in the
         // matching quarter of the copy, stretched on each axis by itself.
         const QImage image = fitted.toImage();
-        QCOMPARE(image.pixelColor(5, 5), QColor(Qt::red));
-        QCOMPARE(image.pixelColor(184, 5), QColor(Qt::green));
-        QCOMPARE(image.pixelColor(5, 99), QColor(Qt::blue));
-        QCOMPARE(image.pixelColor(184, 99), QColor(Qt::yellow));
-        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
-        QCOMPARE(image.pixelColor(189, 104), QColor(Qt::yellow));
+        COMPARE_COLOUR(image.pixelColor(5, 5), QColor(Qt::red));
+        COMPARE_COLOUR(image.pixelColor(184, 5), QColor(Qt::green));
+        COMPARE_COLOUR(image.pixelColor(5, 99), QColor(Qt::blue));
+        COMPARE_COLOUR(image.pixelColor(184, 99), QColor(Qt::yellow));
+        COMPARE_COLOUR(image.pixelColor(0, 0), QColor(Qt::red));
+        COMPARE_COLOUR(image.pixelColor(189, 104), QColor(Qt::yellow));
         // The source stays as it was.
         QCOMPARE(picture.size(), source);
         QCOMPARE(picture.cacheKey(), key);
@@ -166,9 +170,10 @@ private slots:
         band.fill(Qt::transparent);
         QPainter(&band).fillRect(0, 16, 40, 8, Qt::black);
         const QImage fitted = FitPicture(QPixmap::fromImage(band), QSize(190, 105)).toImage();
-        QCOMPARE(fitted.pixelColor(95, 52).alpha(), 255);
+        // Opaque and clear to within one level of rounding (TestPixels.h).
+        QVERIFY(fitted.pixelColor(95, 52).alpha() >= 254);
         for (const QPoint corner : {QPoint(0, 0), QPoint(189, 0), QPoint(0, 104), QPoint(189, 104)})
-            QCOMPARE(fitted.pixelColor(corner).alpha(), 0);
+            QVERIFY(fitted.pixelColor(corner).alpha() <= 1);
     }
 
     void fitPictureForAHighDensityScreen()

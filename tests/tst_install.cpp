@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
@@ -78,6 +77,12 @@ QStringList ExecArguments(const QString& exec)
     if (inArgument)
         arguments.append(current);
     return arguments;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList SplitList(const QString& value)
@@ -161,17 +166,17 @@ void TestInstall::icons_data()
         QTest::addRow("%d", size) << size;
 }
 
-// Each size is the picture the windows show at that size.
+// Each size is the file of that size that the program carries for its
+// windows (tst_resources checks that the windows show it), byte for byte.
 void TestInstall::icons()
 {
     QFETCH(int, size);
-    const QImage image(installed(IconPath(size, entryName)));
-    QCOMPARE(image.size(), QSize(size, size));
-    QCOMPARE(image.convertToFormat(QImage::Format_ARGB32),
-             QApplication::windowIcon()
-                 .pixmap(QSize(size, size))
-                 .toImage()
-                 .convertToFormat(QImage::Format_ARGB32));
+    const QString path = installed(IconPath(size, entryName));
+    QCOMPARE(QImage(path).size(), QSize(size, size));
+    const QByteArray shipped =
+        ReadBytes(QStringLiteral(VELK_SOURCE_DIR "/resources/AppIcon%1.png").arg(size));
+    QVERIFY(!shipped.isEmpty());
+    QCOMPARE(ReadBytes(path), shipped);
 }
 
 void TestInstall::desktopEntry()
@@ -201,7 +206,7 @@ void TestInstall::desktopEntry()
 void TestInstall::desktopEntryValidates()
 {
     const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
-    QVERIFY2(!validator.isEmpty(), "desktop-file-validate is missing: run scripts/setup");
+    QVERIFY2(!validator.isEmpty(), "desktop-file-validate is missing: run scripts/setup test");
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
     validate.start(validator, {installed(u"share/applications/"_s + entryName + u".desktop"_s)});

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -26,14 +25,27 @@ namespace {
 
 const QString resources = QStringLiteral(VELK_SOURCE_DIR "/resources/");
 
-QImage Argb(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
-
+// The icon's PNG of one size, as stored: red, green, blue and alpha, not
+// premultiplied.
 QImage IconPng(int size)
 {
-    return Argb(QImage(resources + QStringLiteral("AppIcon%1.png").arg(size)));
+    return QImage(resources + QStringLiteral("AppIcon%1.png").arg(size));
+}
+
+// A picture as a window shows it: premultiplied by its alpha, as a pixmap
+// holds it. Pictures are compared in this form. Premultiplying is integer
+// arithmetic that gives the same result on every processor; going back to
+// plain alpha divides, and Qt's vector code divides with an approximate
+// reciprocal that rounds differently from one processor to another.
+QImage Shown(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The PNG of one size through the same conversion a pixmap makes of it.
+QImage ExpectedShown(int size)
+{
+    return Shown(QPixmap::fromImage(IconPng(size)));
 }
 
 QByteArray ReadAll(const QString& path)
@@ -91,6 +103,44 @@ QList<IconImage> IcoImages(const QByteArray& ico)
                        ico.mid(U32(ico, entry + 12), U32(ico, entry + 8))});
     }
     return images;
+}
+
+// A bitmap image of the icon file as Windows reads it, in plain (not
+// premultiplied) alpha; null when the data is too short. Rows run from the
+// bottom up, each padded to four bytes. A 32-bit pixel is blue, green, red
+// and alpha; an 8-bit one indexes a palette of blue, green, red and a spare
+// byte, and a 1-bit mask after the pixels marks the transparent ones.
+QImage DibImage(const QByteArray& dib, int size, int bitCount)
+{
+    const qsizetype header = U32(dib, 0);
+    const qsizetype colours = bitCount == 8 ? (U32(dib, 32) ? U32(dib, 32) : 256) : 0;
+    const qsizetype pixels = header + 4 * colours;
+    const qsizetype stride = Align4(qsizetype(size) * bitCount / 8);
+    const qsizetype mask = pixels + stride * size;
+    const qsizetype maskStride = Align4((size + 7) / 8);
+    if ((bitCount != 8 && bitCount != 32) || header < 40 || dib.size() < mask + maskStride * size)
+        return QImage();
+    const auto* bytes = reinterpret_cast<const uchar*>(dib.constData());
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        const qsizetype row = size - 1 - y;
+        for (int x = 0; x < size; ++x) {
+            QRgb pixel;
+            if (bitCount == 32) {
+                const uchar* p = bytes + pixels + row * stride + 4 * x;
+                pixel = qRgba(p[2], p[1], p[0], p[3]);
+            } else {
+                const uchar index = bytes[pixels + row * stride + x];
+                if (index >= colours)
+                    return QImage();
+                const uchar* p = bytes + header + 4 * index;
+                const bool transparent = (bytes[mask + row * maskStride + x / 8] >> (7 - x % 8)) & 1;
+                pixel = qRgba(p[2], p[1], p[0], transparent ? 0 : 255);
+            }
+            image.setPixel(x, y, pixel);
+        }
+    }
+    return image;
 }
 
 // The images the Windows icon holds: 48, 32 and 16 pixels in 256 colours for
@@ -256,7 +306,7 @@ void TestResources::initTestCase()
     // with MinGW, with the build machine's preprocessor: the script includes
     // no headers, so any C preprocessor will do.
     QVERIFY2(QFile::exists(QStringLiteral(VELK_WINDRES)),
-             "x86_64-w64-mingw32-windres is missing: run scripts/setup");
+             "x86_64-w64-mingw32-windres is missing: run scripts/setup test");
     QVERIFY(m_temp.isValid());
     QProcess windres;
     windres.setWorkingDirectory(resources);
@@ -293,9 +343,8 @@ void TestResources::applicationIcon()
     QFETCH(int, size);
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
-    const QImage expected = IconPng(size);
-    QCOMPARE(expected.size(), QSize(size, size));
-    QCOMPARE(Argb(icon.pixmap(QSize(size, size)).toImage()), expected);
+    QCOMPARE(IconPng(size).size(), QSize(size, size));
+    QCOMPARE(Shown(icon.pixmap(QSize(size, size))), ExpectedShown(size));
 }
 
 void TestResources::everyWindowShowsTheIcon()
@@ -303,17 +352,17 @@ void TestResources::everyWindowShowsTheIcon()
     winMain::instance();
     QVERIFY(QTest::qWaitForWindowExposed(winMain::instance()));
 
-    const QImage expected = IconPng(32);
+    const QImage expected = ExpectedShown(32);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QVERIFY(!windows.isEmpty());
     for (QWidget* window : windows) {
         const QString name = window->objectName() + QLatin1Char(' ')
             + QString::fromLatin1(window->metaObject()->className());
-        QVERIFY2(Argb(window->windowIcon().pixmap(32, 32).toImage()) == expected,
+        QVERIFY2(Shown(window->windowIcon().pixmap(32, 32)) == expected,
                  qPrintable(name));
         // What the window system is given for the shown ones.
         if (window->windowHandle())
-            QVERIFY2(Argb(window->windowHandle()->icon().pixmap(32, 32).toImage()) == expected,
+            QVERIFY2(Shown(window->windowHandle()->icon().pixmap(32, 32)) == expected,
                      qPrintable(name));
     }
 }
@@ -330,7 +379,10 @@ void TestResources::icoFile_data()
 }
 
 // The Windows icon holds the listed images, each the same picture as the PNG
-// of its size (to within 256 colours and a 1-bit mask for the 8-bit ones).
+// of its size: the full-colour ones pixel for pixel, the 256-colour ones to
+// within their palette and a 1-bit mask. The images are decoded as Windows
+// reads them, in plain alpha, so no conversion stands between the stored
+// values and the comparison.
 void TestResources::icoFile()
 {
     QFETCH(int, index);
@@ -342,23 +394,25 @@ void TestResources::icoFile()
     const IconImage& image = images[index];
     QCOMPARE(image.size, size);
     QCOMPARE(image.bitCount, bitCount);
+    const QImage png = IconPng(size);
+    QCOMPARE(png.format(), QImage::Format_ARGB32);
+    QImage decoded;
     if (image.data.startsWith("\x89PNG")) {
         QCOMPARE(bitCount, 32);
+        decoded = QImage::fromData(image.data, "PNG");
     } else {
         // A bitmap: its own header agrees with the directory.
         QCOMPARE(U32(image.data, 0), 40u);
         QCOMPARE(int(U32(image.data, 4)), size);
         QCOMPARE(int(U32(image.data, 8)), 2 * size);
         QCOMPARE(int(U16(image.data, 14)), bitCount);
+        QCOMPARE(U32(image.data, 16), 0u); // uncompressed
+        decoded = DibImage(image.data, size, bitCount);
     }
-
-    QImageReader reader(resources + QStringLiteral("AppIcon.ico"), "ico");
-    QVERIFY(reader.jumpToImage(index));
-    const QImage decoded = Argb(reader.read());
-    const QImage png = IconPng(size);
+    QVERIFY(!decoded.isNull());
     QCOMPARE(decoded.size(), png.size());
     if (bitCount == 32) {
-        QCOMPARE(decoded, png);
+        QCOMPARE(decoded.convertToFormat(QImage::Format_ARGB32), png);
         return;
     }
     for (int y = 0; y < size; ++y)

@@ -1,14 +1,13 @@
 #include "XSession.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
 
-#include <cerrno>
+#include <algorithm>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -52,17 +51,25 @@ QImage fromXwd(const QByteArray& data)
     return image;
 }
 
-// Whether the lock file of display `number` names a running process.
-bool displayInUse(int number)
+QString readText(const QString& path)
 {
-    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
-    if (!lock.open(QIODevice::ReadOnly))
-        return false;
-    const pid_t owner = pid_t(lock.readAll().trimmed().toLong());
-    return owner > 0 && (kill(owner, 0) == 0 || errno != ESRCH);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed()
+                                          : QString();
 }
 
 } // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
 
 XSession::XSession() = default;
 
@@ -106,47 +113,88 @@ QProcessEnvironment XSession::environment() const
     return env;
 }
 
-bool XSession::start(QString* reason)
+// Starts Xvfb and the window manager once; false with a reason when the
+// display does not come up.
+bool XSession::startDisplay(QString* reason)
 {
-    // A display number of our own: one whose lock file is missing or left by
-    // a server that is gone (Xvfb then takes it over), tried in turn.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int number = 200 + int((getpid() + attempt * 37) % 700);
-        if (displayInUse(number))
-            continue;
-        m_display = QStringLiteral(":%1").arg(number);
-        m_xvfb = startChild(QStringLiteral("Xvfb"),
-                            {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        if (!m_xvfb->waitForStarted(5000)) {
-            *reason = QStringLiteral("Xvfb does not start: ") + m_xvfb->errorString();
-            return false;
-        }
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && m_xvfb->state() == QProcess::Running
-               && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-            QThread::msleep(50);
-        if (m_xvfb->state() == QProcess::Running)
-            break;
-        m_xvfb.reset();
-    }
-    if (!m_xvfb) {
-        *reason = QStringLiteral("no free X display");
+    // Xvfb chooses a display that no other server holds and writes its
+    // number to the descriptor given, here its standard output, once it
+    // accepts connections.
+    const QString serverLog = m_home.filePath(QStringLiteral("xvfb.log"));
+    m_xvfb = std::make_unique<QProcess>();
+    m_xvfb->setStandardErrorFile(serverLog);
+    m_xvfb->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_xvfb->start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    if (!m_xvfb->waitForStarted(10000)) {
+        *reason = QStringLiteral("Xvfb does not start: ") + m_xvfb->errorString();
         return false;
     }
+    QByteArray number;
+    const QDeadlineTimer ready(30000);
+    while (!number.contains('\n') && m_xvfb->state() == QProcess::Running && !ready.hasExpired()) {
+        m_xvfb->waitForReadyRead(int(std::max<qint64>(1, ready.remainingTime())));
+        number += m_xvfb->readAllStandardOutput();
+    }
+    bool isNumber = false;
+    number.trimmed().toInt(&isNumber);
+    if (!number.contains('\n') || !isNumber) {
+        *reason = QStringLiteral("Xvfb names no display: ") + QString::fromLatin1(number)
+            + readText(serverLog);
+        return false;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 
-    m_windowManager = startChild(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager->waitForStarted(5000)) {
+    const QString windowManagerLog = m_home.filePath(QStringLiteral("openbox.log"));
+    m_windowManager = startChild(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")},
+                                 windowManagerLog);
+    if (!m_windowManager->waitForStarted(10000)) {
         *reason = QStringLiteral("openbox does not start: ") + m_windowManager->errorString();
         return false;
     }
     // The window manager is ready once it has taken the root window.
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()
-           && !run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                   .contains(QLatin1String("window id")))
-        QThread::msleep(100);
+    if (!WaitUntil([this] {
+            return m_windowManager->state() != QProcess::Running
+                || run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                       .contains(QLatin1String("window id"));
+        })
+        || m_windowManager->state() != QProcess::Running) {
+        *reason = QStringLiteral("openbox does not take the display %1: %2 Xvfb: %3")
+                      .arg(m_display, readText(windowManagerLog), readText(serverLog));
+        return false;
+    }
+    return true;
+}
+
+bool XSession::start(QString* reason)
+{
+    // A display that cannot be opened, seldom as it is on a busy machine,
+    // is given up for a new one.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (startDisplay(reason))
+            break;
+        for (auto* process : {m_windowManager.get(), m_xvfb.get()}) {
+            if (process && process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(3000)) {
+                    process->kill();
+                    process->waitForFinished(3000);
+                }
+            }
+        }
+        if (attempt == 3)
+            return false;
+        qWarning("X display, attempt %d: %s", attempt, qPrintable(*reason));
+    }
+    // The first key after the window manager has started makes it reload its
+    // key bindings, and a key that comes meanwhile (Alt+F4) slips past them.
+    // That key goes now, before any program runs: the window manager deals
+    // with the events in the order they come, so it has reloaded by the time
+    // it shows the program's first window.
+    xdotool({QStringLiteral("key"), QStringLiteral("shift")});
     return true;
 }
 
@@ -172,25 +220,25 @@ QStringList XSession::windows(const QString& title)
 
 QStringList XSession::waitForWindows(const QString& title, int count, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    do {
-        const QStringList found = windows(title);
-        if (found.size() >= count)
-            return found;
-        QThread::msleep(100);
-    } while (!deadline.hasExpired());
-    return {};
+    QStringList found;
+    WaitUntil([&] { return (found = windows(title)).size() >= count; }, timeoutMs);
+    return found.size() >= count ? found : QStringList();
 }
 
 bool XSession::waitForNoWindow(const QString& title, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    do {
-        if (windows(title).isEmpty())
-            return true;
-        QThread::msleep(100);
-    } while (!deadline.hasExpired());
-    return false;
+    return WaitUntil([&] { return windows(title).isEmpty(); }, timeoutMs);
+}
+
+bool XSession::waitForActive(const QString& window, int timeoutMs)
+{
+    return WaitUntil([&] { return xdotool({QStringLiteral("getactivewindow")}) == window; }, timeoutMs);
+}
+
+bool XSession::activate(const QString& window)
+{
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    return waitForActive(window);
 }
 
 QRect XSession::geometry(const QString& window)
@@ -208,24 +256,24 @@ QRect XSession::geometry(const QString& window)
                  value(QStringLiteral("Height:")));
 }
 
+// Each command returns once the X server has the events; the program takes
+// them in the order they came, so no pause is needed between them. What a
+// test waits for is the result: a window, the clipboard, a file.
 void XSession::click(const QString& window, int x, int y)
 {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
              QString::number(x), QString::number(y)});
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(150);
 }
 
 void XSession::type(const QString& text)
 {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-    QThread::msleep(100);
 }
 
 void XSession::key(const QString& keys)
 {
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
-    QThread::msleep(200);
 }
 
 QString XSession::clipboard()
@@ -236,6 +284,13 @@ QString XSession::clipboard()
                                             QStringLiteral("clipboard")});
     process.waitForFinished(5000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString XSession::waitForClipboard(const QString& expected, int timeoutMs)
+{
+    QString last;
+    WaitUntil([&] { return (last = clipboard()) == expected; }, timeoutMs);
+    return last;
 }
 
 void XSession::setClipboard(const QString& text)
@@ -260,6 +315,17 @@ QImage XSession::captureWindow(const QString& window)
     return fromXwd(process.readAllStandardOutput());
 }
 
+QStringList XSession::clientWindows()
+{
+    const QString stacking = run(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    static const QRegularExpression ids(QStringLiteral("0x[0-9a-fA-F]+"));
+    QStringList found;
+    for (auto match = ids.globalMatch(stacking); match.hasNext();)
+        found.append(match.next().captured());
+    return found;
+}
+
 QImage XSession::screenshot()
 {
     // Under Xvfb a capture of the root window can show black where windows
@@ -270,11 +336,7 @@ QImage XSession::screenshot()
     if (screen.isNull())
         return screen;
     QPainter painter(&screen);
-    const QString stacking = run(QStringLiteral("xprop"),
-                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    static const QRegularExpression ids(QStringLiteral("0x[0-9a-fA-F]+"));
-    for (auto match = ids.globalMatch(stacking); match.hasNext();) {
-        const QString id = match.next().captured();
+    for (const QString& id : clientWindows()) {
         const QImage window = captureWindow(id);
         if (!window.isNull())
             painter.drawImage(geometry(id).topLeft(), window);

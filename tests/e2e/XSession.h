@@ -8,7 +8,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+
+// Checks `condition` every few milliseconds until it holds or `timeoutMs`
+// have passed; whether it held.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 // A private X display (Xvfb with a window manager) on which the built program
 // runs as a person would use it, driven from outside with xdotool and xclip.
@@ -19,7 +24,8 @@ public:
     XSession();
     ~XSession();
 
-    // Starts Xvfb and the window manager; false with a reason when it cannot.
+    // Starts Xvfb on a display it chooses itself and the window manager;
+    // false with a reason when it cannot.
     bool start(QString* reason);
     QString display() const { return m_display; }
 
@@ -30,9 +36,14 @@ public:
     // Visible top-level windows whose title is exactly `title`.
     QStringList windows(const QString& title);
     // Waits until `count` visible windows carry `title`; their ids, or empty.
-    QStringList waitForWindows(const QString& title, int count = 1, int timeoutMs = 15000);
+    QStringList waitForWindows(const QString& title, int count = 1, int timeoutMs = 20000);
     // Waits until no visible window carries `title`.
-    bool waitForNoWindow(const QString& title, int timeoutMs = 15000);
+    bool waitForNoWindow(const QString& title, int timeoutMs = 20000);
+    // Waits until the window manager has made `window` the active window,
+    // the one that gets the keyboard.
+    bool waitForActive(const QString& window, int timeoutMs = 20000);
+    // Asks the window manager to make `window` active and waits until it is.
+    bool activate(const QString& window);
     // Position and size of a window's client area on the screen.
     QRect geometry(const QString& window);
 
@@ -42,8 +53,12 @@ public:
     void key(const QString& keys);
 
     QString clipboard();
+    // Waits until the clipboard holds `expected`; what it held last.
+    QString waitForClipboard(const QString& expected, int timeoutMs = 20000);
     void setClipboard(const QString& text);
 
+    // The windows the window manager manages, bottom to top.
+    QStringList clientWindows();
     // The whole screen.
     QImage screenshot();
 
@@ -51,10 +66,11 @@ public:
     // its output goes to program.log.
     bool startProgram(const QString& executable);
     // Waits for the program to end; its exit code, or -1 when it did not end.
-    int waitForExit(int timeoutMs = 15000);
+    int waitForExit(int timeoutMs = 20000);
     QString home() const { return m_home.path(); }
 
 private:
+    bool startDisplay(QString* reason);
     QProcessEnvironment environment() const;
     // One window's content; the whole screen for an empty id.
     QImage captureWindow(const QString& window);

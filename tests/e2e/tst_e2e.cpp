@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString MainTitle = QStringLiteral("Velk Mimora");
@@ -104,6 +106,8 @@ private slots:
         const QStringList found = session->waitForWindows(MainTitle);
         QVERIFY2(!found.isEmpty(), "the main window does not appear");
         mainWindow = found.first();
+        // Keys go to the active window: the form's, before anything is typed.
+        QVERIFY2(session->activate(mainWindow), "the main window does not become active");
         // The content area is 760 high; the menu bar stands above it.
         menuBar = session->geometry(mainWindow).height() - 760;
     }
@@ -124,7 +128,7 @@ private slots:
 
     void fileExitQuitsWithZero()
     {
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+f"));
         snapshot();
         session->key(QStringLiteral("x"));
@@ -133,7 +137,7 @@ private slots:
 
     void closingTheMainWindowQuitsWithZero()
     {
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         snapshot();
         session->key(QStringLiteral("alt+F4"));
         QCOMPARE(session->waitForExit(), 0);
@@ -147,9 +151,9 @@ private slots:
         QVERIFY2(!output.isEmpty(), "the output window does not appear");
 
         session->click(output.first(), CopyPrompt.x(), CopyPrompt.y());
-        QCOMPARE(session->clipboard(), ExpectedPrompt);
+        QCOMPARE(session->waitForClipboard(ExpectedPrompt), ExpectedPrompt);
         session->click(output.first(), CopyJson.x(), CopyJson.y());
-        QCOMPARE(session->clipboard(), ExpectedJson);
+        QCOMPARE(session->waitForClipboard(ExpectedJson), ExpectedJson);
         snapshot();
     }
 
@@ -159,15 +163,18 @@ private slots:
         fillForm();
 
         clickForm(SavePresetButton);
-        QVERIFY2(!session->waitForWindows(QStringLiteral("Save Preset")).isEmpty(), "no save dialog");
-        chooseFile(path);
+        const QStringList save = session->waitForWindows(QStringLiteral("Save Preset"));
+        QVERIFY2(!save.isEmpty(), "no save dialog");
+        QVERIFY(chooseFile(save.first(), path));
         QVERIFY(session->waitForNoWindow(QStringLiteral("Save Preset")));
         QFile file(path);
-        QVERIFY(waitForFile(path));
+        QVERIFY(WaitUntil([&] { return QFile::exists(path); }));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), ExpectedPreset);
 
-        // Change the form, then load the preset back.
+        // Change the form, then load the preset back. The keyboard goes
+        // back to the form first.
+        QVERIFY2(activateMain(), "the main window does not become active");
         clickForm(RaceField);
         session->key(QStringLiteral("ctrl+a"));
         session->type(QStringLiteral("Orc"));
@@ -175,15 +182,16 @@ private slots:
         clickForm(Mask);
 
         clickForm(LoadPresetButton);
-        QVERIFY2(!session->waitForWindows(QStringLiteral("Load Preset")).isEmpty(), "no open dialog");
-        chooseFile(path);
+        const QStringList load = session->waitForWindows(QStringLiteral("Load Preset"));
+        QVERIFY2(!load.isEmpty(), "no open dialog");
+        QVERIFY(chooseFile(load.first(), path));
         QVERIFY(session->waitForNoWindow(QStringLiteral("Load Preset")));
 
         clickForm(GenerateButton);
         const QStringList output = session->waitForWindows(OutputTitle);
         QVERIFY(!output.isEmpty());
         session->click(output.first(), CopyPrompt.x(), CopyPrompt.y());
-        QCOMPARE(session->clipboard(), ExpectedPrompt);
+        QCOMPARE(session->waitForClipboard(ExpectedPrompt), ExpectedPrompt);
         snapshot();
     }
 
@@ -196,23 +204,27 @@ private slots:
         file.close();
 
         clickForm(LoadPresetButton);
-        QVERIFY(!session->waitForWindows(QStringLiteral("Load Preset")).isEmpty());
-        chooseFile(path);
+        const QStringList load = session->waitForWindows(QStringLiteral("Load Preset"));
+        QVERIFY(!load.isEmpty());
+        QVERIFY(chooseFile(load.first(), path));
         // The message box carries the program's name beside the main window.
-        QVERIFY2(session->waitForWindows(MainTitle, 2).size() == 2, "no message box");
+        const QStringList named = session->waitForWindows(MainTitle, 2);
+        QVERIFY2(named.size() == 2, "no message box");
+        const QString message = named[0] == mainWindow ? named[1] : named[0];
+        QVERIFY2(session->waitForActive(message), "the message box does not become active");
         snapshot();
         session->key(QStringLiteral("Return"));
-        QVERIFY(waitForWindowCount(MainTitle, 1));
+        QVERIFY(WaitUntil([&] { return session->windows(MainTitle).size() == 1; }));
     }
 
     void helpMenuOpensAboutAndLicense()
     {
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+h"));
         session->key(QStringLiteral("Return"));
         QVERIFY2(!session->waitForWindows(QStringLiteral("About")).isEmpty(), "no about window");
 
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+h"));
         session->key(QStringLiteral("Down"));
         session->key(QStringLiteral("Return"));
@@ -241,33 +253,42 @@ private slots:
         // centred within the output window behind the main window, would stay
         // black. The output window goes to the corner first.
         QVERIFY(moveToCorner(output.first()));
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+h"));
         session->key(QStringLiteral("Return"));
         const QStringList about = session->waitForWindows(QStringLiteral("About"));
         QVERIFY(!about.isEmpty());
+        QVERIFY2(WaitUntil([&] { return showsContent(about.first()); }), "the about window shows nothing");
         snapshot();
-        QVERIFY2(showsContent(about.first()), "the about window shows nothing");
 
-        activateMain();
+        QVERIFY2(activateMain(), "the main window does not become active");
         session->key(QStringLiteral("alt+F4"));
         QCOMPARE(session->waitForExit(), 0);
     }
 
 private:
     // Saves what the screen shows into the build folder, for a person to
-    // look at, once the windows have had a moment to paint.
+    // look at, once every window shows something (or after a while: nothing
+    // is asserted here).
     void snapshot()
     {
-        QTest::qSleep(1000);
+        WaitUntil(
+            [&] {
+                const QImage screen = session->screenshot();
+                const QStringList windows = session->clientWindows();
+                return std::all_of(windows.begin(), windows.end(), [&](const QString& window) {
+                    return manyColours(screen.copy(session->geometry(window)));
+                });
+            },
+            5000);
         const QString name = QString::fromLatin1(QTest::currentTestFunction());
         session->screenshot().save(QDir(QCoreApplication::applicationDirPath())
                                        .filePath(QStringLiteral("e2e-%1.png").arg(name)));
     }
 
-    void activateMain()
+    bool activateMain()
     {
-        session->xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+        return session->activate(mainWindow);
     }
 
     void clickForm(const QPoint& point)
@@ -292,19 +313,16 @@ private:
         typeInto(CustomField, QStringLiteral("lantern, , map"));
     }
 
-    // Types a path into a file dialog's name field and accepts it.
-    void chooseFile(const QString& path)
+    // Types a path into a file dialog's name field and accepts it, once the
+    // dialog has the keyboard.
+    bool chooseFile(const QString& dialog, const QString& path)
     {
+        if (!session->waitForActive(dialog))
+            return false;
         session->key(QStringLiteral("ctrl+a"));
         session->type(path);
         session->key(QStringLiteral("Return"));
-    }
-
-    bool waitForFile(const QString& path)
-    {
-        for (int i = 0; i < 100 && !QFile::exists(path); ++i)
-            QTest::qSleep(100);
-        return QFile::exists(path);
+        return true;
     }
 
     // Moves a window to the top-left corner of the screen and waits until it
@@ -312,23 +330,18 @@ private:
     bool moveToCorner(const QString& window)
     {
         session->xdotool({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
-        for (int i = 0; i < 100; ++i) {
+        return WaitUntil([&] {
             const QRect box = session->geometry(window);
             // The frame's border and title bar stand before the content.
-            if (box.left() < 40 && box.top() < 60)
-                return true;
-            QTest::qSleep(100);
-        }
-        return false;
+            return box.left() < 40 && box.top() < 60;
+        });
     }
 
-    // Whether a window's content on the screen holds more than one colour,
-    // as a window with any text or control in it does.
-    bool showsContent(const QString& window)
+    // Whether a picture holds more than one colour, as a window with any
+    // text or control in it does.
+    static bool manyColours(const QImage& shown)
     {
-        const QRect box = session->geometry(window);
-        const QImage shown = session->screenshot().copy(box);
-        if (shown.isNull() || shown.size() != box.size())
+        if (shown.isNull())
             return false;
         const QRgb first = shown.pixel(0, 0);
         for (int y = 0; y < shown.height(); ++y) {
@@ -340,14 +353,12 @@ private:
         return false;
     }
 
-    bool waitForWindowCount(const QString& title, int count)
+    // Whether a window's content on the screen shows anything.
+    bool showsContent(const QString& window)
     {
-        for (int i = 0; i < 100; ++i) {
-            if (session->windows(title).size() == count)
-                return true;
-            QTest::qSleep(100);
-        }
-        return false;
+        const QRect box = session->geometry(window);
+        const QImage shown = session->screenshot().copy(box);
+        return shown.size() == box.size() && manyColours(shown);
     }
 
     std::unique_ptr<XSession> session;
