@@ -13,8 +13,8 @@
 //   long values in fields that do not have the focus;
 // - the resident memory after an ordinary preset is loaded next, against the
 //   resident memory after start-up.
-// The reading and parsing of the file alone is timed once more at the end,
-// to show how much of the load is the form's part.
+// The processor time of the load, and of reading and parsing the file alone
+// once more at the end, show how much of the load is the form's part.
 //
 // usage: bench_load [--runs R] [--megabytes M]
 
@@ -40,6 +40,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +116,14 @@ bool painted(const PaintCount& count, int before)
     return count.paints > before;
 }
 
+// Processor time of the calling thread, in milliseconds.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Every request so far has reached the X server and been carried out.
 void syncWithServer()
 {
@@ -147,6 +156,7 @@ int child(int argc, char** argv, const QString& longPreset, const QString& ordin
     const int before = count.paints;
     QElapsedTimer clock;
     clock.start();
+    const double processorBefore = threadMs();
     window->btnLoadPreset()->click();
     // The repaint that the load asked for, now.
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
@@ -154,10 +164,11 @@ int child(int argc, char** argv, const QString& longPreset, const QString& ordin
         return 1;
     syncWithServer();
     const double loadMs = clock.nsecsElapsed() / 1e6;
+    const double loadProcessorMs = threadMs() - processorBefore;
     const double peakMiB = bench::statusMiB(0, "VmHWM:");
     if (!seams.messages.isEmpty() || window->ComboText(window->cmbStyle()).size() < 1000)
         return 1;
-    std::printf("%f %f %f\n", loadMs, peakMiB, startedMiB);
+    std::printf("%f %f %f %f\n", loadMs, peakMiB, startedMiB, loadProcessorMs);
     std::fflush(stdout);
 
     QSocketNotifier next(0, QSocketNotifier::Read);
@@ -167,11 +178,10 @@ int child(int argc, char** argv, const QString& longPreset, const QString& ordin
         window->btnLoadPreset()->click();
         idle(300);
         const double afterMiB = bench::statusMiB(0, "VmRSS:");
-        QElapsedTimer parse;
-        parse.start();
+        const double parseBefore = threadMs();
         const PresetResult<QByteArray> file = ReadPresetFile(longPreset);
         const bool read = file && ReadPresetDocument(*file).ok();
-        std::printf("%f %f\n", afterMiB, parse.nsecsElapsed() / 1e6);
+        std::printf("%f %f\n", afterMiB, threadMs() - parseBefore);
         std::fflush(stdout);
         Desktop::setSeams(nullptr);
         QCoreApplication::exit(read && seams.messages.isEmpty() ? 0 : 1);
@@ -220,12 +230,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> load, peak, idleMs, growth, parse;
+    std::vector<double> load, peak, idleMs, growth, parse, form;
     std::printf("Loading a preset of %lld MiB (17 combo values and the custom text long) into a "
                 "fresh form, up to the form painted\n",
                 static_cast<long long>(megabytes));
-    std::printf("%-4s %10s %12s %14s %14s %14s %12s\n", "run", "load, ms", "peak, MiB",
-                "idle cpu, ms", "started, MiB", "after, MiB", "parse, ms");
+    std::printf("%-4s %10s %12s %14s %14s %14s %12s %12s\n", "run", "load, ms", "peak, MiB",
+                "idle cpu, ms", "started, MiB", "after, MiB", "load cpu, ms", "parse cpu, ms");
     for (int run = 1; run <= runs; ++run) {
         int toChild[2], fromChild[2];
         if (pipe(toChild) != 0 || pipe(fromChild) != 0)
@@ -235,9 +245,9 @@ int main(int argc, char** argv)
                                         toChild[0], fromChild[1]);
         close(toChild[0]);
         close(fromChild[1]);
-        double f[6] = {};
-        bool ok = pid && std::sscanf(lineFrom(fromChild[0]).c_str(), "%lf %lf %lf", &f[0], &f[1],
-                                     &f[3]) == 3;
+        double f[7] = {};
+        bool ok = pid && std::sscanf(lineFrom(fromChild[0]).c_str(), "%lf %lf %lf %lf", &f[0],
+                                     &f[1], &f[3], &f[6]) == 4;
         if (ok) {
             // The program idles with the long values on the screen: its
             // processor time, seen from here, over two seconds.
@@ -257,24 +267,23 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_load: run %d failed\n", run);
             return 1;
         }
-        std::printf("%-4d %10.1f %12.1f %14.2f %14.1f %14.1f %12.1f\n", run, f[0], f[1], f[2],
-                    f[3], f[4], f[5]);
+        std::printf("%-4d %10.1f %12.1f %14.2f %14.1f %14.1f %12.1f %12.1f\n", run, f[0], f[1],
+                    f[2], f[3], f[4], f[6], f[5]);
         load.push_back(f[0]);
         peak.push_back(f[1]);
         idleMs.push_back(f[2]);
         growth.push_back(f[4] / f[3]);
         parse.push_back(f[5]);
+        form.push_back(f[6] - f[5]);
     }
     std::printf("\n");
     bench::printGoal("Load to the form painted, ms", load, 500, 1);
     bench::printGoal("Peak memory while loading, MiB", peak, 150, 1);
     bench::printGoal("Processor time idle for 2 s with long values, ms", idleMs, 1, 2);
     bench::printGoal("Resident after it and an ordinary preset / after start-up", growth, 2);
-    std::vector<double> form;
-    for (size_t i = 0; i < load.size(); ++i)
-        form.push_back(load[i] - parse[i]);
-    std::printf("%-58s %s\n", "Of which reading and parsing the file (this build's reader)",
+    std::printf("%-58s %s\n", "Reading and parsing the file, processor ms (this reader)",
                 bench::text(bench::spreadOf(parse)).c_str());
-    std::printf("%-58s %s\n", "and the rest: the form's part", bench::text(bench::spreadOf(form)).c_str());
+    std::printf("%-58s %s\n", "The rest of the load, processor ms: the form's part",
+                bench::text(bench::spreadOf(form)).c_str());
     return 0;
 }
