@@ -9,13 +9,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 #include <algorithm>
-#include <limits>
 
 namespace FormLayout {
 namespace {
@@ -129,7 +127,7 @@ QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
         // it, so each holds the form's one idle completer until then.
         auto* combo = new QComboBox(form);
         auto* edit = new FieldEdit(combo);
-        edit->setPalette(combo->palette());
+        edit->setPalette(combo->palette());  // as setEditable(true) does
         edit->setCompleter(idleCompleter(form));
         combo->setLineEdit(edit);
         combo->setCompleter(nullptr);
