@@ -3,14 +3,13 @@
 #include "app/Appearance.h"
 #include "app/Controls.h"
 #include "catalog/Fields.h"
+#include "form/FieldEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-
-#include <limits>
 
 namespace FormLayout {
 namespace {
@@ -99,6 +98,14 @@ const std::array<Row, ControlCount> rows{{
     {"btnLoadPreset", K::PushButton, "Load Preset", {820, 710, 120, 30}, F::Bold14},
 }};
 
+// A completer that completes nothing: one for the whole form, made with
+// its first combo box.
+QCompleter* idleCompleter(QWidget* form)
+{
+    auto* completer = form->findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly);
+    return completer ? completer : new QCompleter(form);
+}
+
 QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
 {
     const QString text = QString::fromUtf8(row.text);
@@ -108,11 +115,19 @@ QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
         return MakeCaption(form, text);
     }
     case Kind::ComboBox: {
+        // Editable through setLineEdit() rather than setEditable(true), which
+        // builds the drop-down list's window as well: QComboBox builds it
+        // when the list first opens. setLineEdit() would give an edit field
+        // without a completer one of its own, only for the next line to drop
+        // it (the boxes do not complete): an edit field that has one keeps
+        // it, so each holds the form's one idle completer until then.
         auto* combo = new QComboBox(form);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
+        auto* edit = new FieldEdit(combo);
+        edit->setPalette(combo->palette());  // as setEditable(true) does
+        edit->setCompleter(idleCompleter(form));
+        combo->setLineEdit(edit);
         combo->setCompleter(nullptr);
-        combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+        combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setAccessibleName(QString::fromUtf8(fieldLabel));
         return combo;
     }
@@ -121,8 +136,7 @@ QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
         return check;
     }
     case Kind::TextField: {
-        auto* field = new QLineEdit(form);
-        field->setMaxLength(std::numeric_limits<int>::max());
+        auto* field = new FieldEdit(form);
         field->setAccessibleName(QString::fromUtf8(fieldLabel));
         return field;
     }

@@ -5,13 +5,14 @@
 
 #include "app/DesktopSeams.h"
 #include "app/FileTypeGroup1.h"
+#include "app/FreedMemory.h"
+#include "form/FieldEdit.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetResult.h"
 #include "prompt/winPrompt.h"
 
 #include <QCheckBox>
-#include <QJsonValue>
 
 namespace {
 
@@ -44,7 +45,7 @@ PresetForm presetFormOf(const winMain& window)
     PresetForm form;
     form.combos = window.ComboValues();
     if (const QLineEdit* custom = window.txtAccessoriesCustom())
-        form.accessoriesCustom = custom->text();
+        form.accessoriesCustom = FieldValue(custom);
     form.accessories = window.AccessoryNamesSelected();
     return form;
 }
@@ -58,18 +59,17 @@ AccessoryMatcher accessoryBoxesOf(const winMain& window)
     return AccessoryMatcher(captions);
 }
 
-PresetResult<void> applyPresetForm(winMain& window, const PresetForm& form)
+void applyPresetForm(winMain& window, const PresetForm& form)
 {
-    for (const Fields::Field& field : Fields::All()) {
-        const PresetResult<void> set =
-            window.SetComboValue(window.FieldCombo(field), QJsonValue(form.combos[field.index()]));
-        if (!set)
-            return set;
-    }
+    // The reader has made each member text already (PresetValueText), so
+    // each combo box takes its text as it is. Wrapped in a QJsonValue again
+    // for SetComboValue, a text would be copied twice on the way (Qt keeps
+    // JSON strings in CBOR form): with long values, most of the load.
+    for (const Fields::Field& field : Fields::All())
+        window.SetComboText(window.FieldCombo(field), form.combos[field.index()]);
     if (QLineEdit* custom = window.txtAccessoriesCustom())
-        custom->setText(form.accessoriesCustom);
+        SetFieldValue(custom, form.accessoriesCustom);
     window.ApplyAccessoriesFrom(&form.accessories);
-    return {};
 }
 
 } // namespace
@@ -113,11 +113,12 @@ void winMain::LoadPreset()
         // changes, so that a failure there leaves the form as it was; its
         // texts go, as they no longer match the form.
         winPrompt* output = winPrompt::instance();
-        if (const PresetResult<void> applied = applyPresetForm(*this, *form); !applied)
-            return applied;
+        applyPresetForm(*this, *form);
         output->ClearOutputs();
         return {};
     });
+    // The file, its document and the form's earlier values have gone.
+    ReturnFreedMemory();
     if (!loaded)
         Desktop::seams().showMessage(this, QStringLiteral("Unable to load preset: ") + loaded.message());
 }

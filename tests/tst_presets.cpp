@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 #include "app/DesktopSeams.h"
+#include "form/FieldEdit.h"
 #include "form/winMain.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
@@ -72,7 +73,7 @@ const char* const AccessoryNames[] = {
     "Backpack", "Belt", "Gloves", "Scarf", "Piercings", "Headphones", "Mask",
 };
 
-// Everything of the form that a preset can change, as the user sees it.
+// Everything of the form that a preset can change: the fields' whole values.
 struct FormState
 {
     QStringList comboTexts;  // edit texts, untrimmed
@@ -87,10 +88,10 @@ FormState stateOf(const winMain* window)
 {
     FormState state;
     for (const QComboBox* combo : window->ComboControls()) {
-        state.comboTexts << combo->currentText();
+        state.comboTexts << FieldValue(combo);
         state.rows << combo->currentIndex();
     }
-    state.custom = window->txtAccessoriesCustom()->text();
+    state.custom = FieldValue(window->txtAccessoriesCustom());
     for (const QCheckBox* box : window->accessoryCheckboxes) {
         if (box->isChecked())
             state.checked << box->text();
