@@ -12,15 +12,13 @@
 #include "app/WindowPlacement.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QMouseEvent>
+#include <QEvent>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace {
 
-// The link's colour where it reads well; the palette's link colour elsewhere.
+// The link's colour where it reads well; elsewhere the palette's link colour
+// or a lighter blue.
 constexpr QColor LinkColor{0x00, 0x00, 0xFF};
 
 QFont systemFont(int pointSize, bool bold = false)
@@ -42,54 +40,6 @@ QLabel* addLabel(QWidget* window, const char* name, const QRect& box, int pointS
     return label;
 }
 
-// The smallest size a caption shrinks to when it does not fit its box.
-constexpr int SmallestPointSize = 7;
-// The space kept between a widened button and the window's edges.
-constexpr int ButtonMargin = 10;
-
-// Whether the label's text shows in full within its box in `font`, measured as
-// QLabel lays out plain text.
-bool textFits(const QLabel* label, const QFont& font)
-{
-    const QRect box = label->contentsRect();
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect needed =
-        QFontMetrics(font).boundingRect(QRect(0, 0, box.width(), 10000), flags, label->text());
-    return needed.width() <= box.width() && needed.height() <= box.height();
-}
-
-// The window's sizes are fixed. Where the system font is wider than the one
-// the window was drawn for, a label's text takes the largest size, from its
-// own down, at which it shows in full.
-void fitLabelText(QLabel* label, int pointSize)
-{
-    QFont font = label->font();
-    for (int size = pointSize; size >= SmallestPointSize; --size) {
-        font.setPointSize(size);
-        if (textFits(label, font))
-            break;
-    }
-    label->setFont(font);
-}
-
-// A button whose caption does not fit widens about its centre, within the
-// window.
-void fitButton(QPushButton* button)
-{
-    const QRect box = button->geometry();
-    const int needed = button->sizeHint().width();
-    if (needed <= box.width())
-        return;
-    // Twice the centre, to keep half points.
-    const int center2 = 2 * box.left() + box.width();
-    const int windowWidth = button->parentWidget()->width();
-    const int room = std::min(center2 - 2 * ButtonMargin,
-                              2 * windowWidth - 2 * ButtonMargin - center2);
-    const int width = std::min(needed, room);
-    if (width > box.width())
-        button->setGeometry((center2 - width) / 2, box.y(), width, box.height());
-}
-
 QPushButton* addButton(QWidget* window, const char* name, const QRect& box, const QString& caption)
 {
     auto* button = new QPushButton(caption, window);
@@ -102,6 +52,14 @@ QPushButton* addButton(QWidget* window, const char* name, const QRect& box, cons
 
 } // namespace
 
+// A title bar without buttons: on X11 Qt tells the window manager so through
+// _MOTIF_WM_HINTS (move and resize only), and the fixed size through the size
+// hints. What it draws is its own affair: openbox, for one, offers minimise
+// and close whatever a window asks, and no hint a window may set (another
+// window type, Motif decorations) changes that; so every action that brings
+// the window up also brings it back from minimised (BringBack). The window
+// keeps no parent, which a dialog's or a tool window's type would give it
+// in the window manager's eyes (Qt makes such windows transient).
 winAbout::winAbout()
     : SharedWindow("winAbout", Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -151,8 +109,10 @@ void winAbout::CreateControls0()
                                      QStringLiteral("License Agreement"));
     connect(license, &QPushButton::clicked, this, &winAbout::btnLicense_Pressed);
 
-    fitButton(ok);
-    fitButton(license);
+    // Captions keep their boxes and fit their fonts to them, as in every
+    // window of the program.
+    FitCaption(ok);
+    FitCaption(license);
 
     ApplyColors();
 }
@@ -168,10 +128,8 @@ void winAbout::Event_Opening()
 
     lblCopywrite()->setText(AuthorLines());
 
-    fitLabelText(lblProgramName(), 20);
-    fitLabelText(lblVersionNumber(), 16);
-    fitLabelText(lblCopywrite(), 12);
-    fitLabelText(lblLink(), QApplication::font().pointSize());
+    for (QLabel* label : {lblProgramName(), lblVersionNumber(), lblCopywrite(), lblLink()})
+        FitCaption(label);
 
     // The view gets its own copy of the shared picture, stretched to its size.
     QLabel* view = imgDonate();
@@ -184,7 +142,7 @@ void winAbout::ApplyColors()
 {
     for (QLabel* label : {lblProgramName(), lblVersionNumber(), lblCopywrite()})
         Appearance::SetCaptionColor(label, Qt::black);
-    Appearance::SetCaptionColor(lblLink(), LinkColor, QPalette::Link);
+    Appearance::SetLinkColor(lblLink(), LinkColor);
 }
 
 void winAbout::Button1_Pressed()
@@ -206,24 +164,20 @@ bool winAbout::imgDonate_MouseDown()
 
 void winAbout::btnLicense_Pressed()
 {
-    // A new licence window shows itself; one already open comes to the front.
-    winLicense* window = winLicense::instance();
-    window->setVisible(true);
-    window->raise();
-    window->activateWindow();
+    // A new licence window shows itself; one already open comes back to the
+    // user, from behind another window or minimised.
+    BringBack(winLicense::instance());
 }
 
 bool winAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    // Every press of the left button, the second of a double-click included,
-    // is one mouse-down.
+    // Every press of any mouse button, the second of a double-click
+    // included, is one mouse-down; which button it was plays no part.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (watched == lblLink())
-                return lblLink_MouseDown();
-            if (watched == imgDonate())
-                return imgDonate_MouseDown();
-        }
+        if (watched == lblLink())
+            return lblLink_MouseDown();
+        if (watched == imgDonate())
+            return imgDonate_MouseDown();
     }
     return QWidget::eventFilter(watched, event);
 }

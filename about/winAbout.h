@@ -25,9 +25,9 @@ public:
     QLabel* imgDonate() const { return control<QLabel>("imgDonate"); }
     QPushButton* btnLicense() const { return control<QPushButton>("btnLicense"); }
 
-    // Handlers. The mouse-down handlers run when the left mouse button goes
-    // down on their control and return whether they used up the press
-    // (never: the control's own handling goes on).
+    // Handlers. The mouse-down handlers run when any mouse button goes down
+    // on their control and return whether they used up the press (never: the
+    // control's own handling goes on).
     void Button1_Pressed();
     bool lblLink_MouseDown();
     bool imgDonate_MouseDown();

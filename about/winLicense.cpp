@@ -3,6 +3,7 @@
 #include "about/AboutTexts.h"
 #include "app/AnchorLayout.h"
 #include "app/Appearance.h"
+#include "app/Controls.h"
 #include "app/WindowPlacement.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ QFont okFont()
 
 } // namespace
 
+// A title bar without buttons, as the about window asks for it (see there):
+// the window manager may offer its buttons all the same.
 winLicense::winLicense()
     : SharedWindow("winLicense", Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -86,6 +89,8 @@ void winLicense::CreateControls0()
                           .arg(OkBackground.name(), OkText.name()));
     connect(ok, &QPushButton::clicked, this, &winLicense::btnOK_Pressed);
     layout->addControl(ok, QRect(505, 543, 84, 24), Right | Bottom);
+    // Its size never changes: the caption fits its font to it once.
+    FitCaption(ok);
 }
 
 // Composes the agreement text for this window.

@@ -40,7 +40,43 @@ QColor ReadableOn(const QColor& background, const QColor& wanted, const QColor& 
     return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
-void SetCaptionColor(QWidget* widget, const QColor& wanted, QPalette::ColorRole fallbackRole)
+QColor ReadableShade(const QColor& background, const QColor& color)
+{
+    if (ContrastRatio(color, background) >= MinimumContrast)
+        return color;
+    // Lightness moves the text's luminance one way only: away from the
+    // background's side, the first lightness that reads is the nearest shade.
+    const bool lighter = ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background);
+    const QColor hsl = color.toHsl();
+    const float hue = hsl.hslHueF();
+    const float saturation = hsl.hslSaturationF();
+    float near = hsl.lightnessF();
+    float far = lighter ? 1.0f : 0.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float middle = (near + far) / 2;
+        if (ContrastRatio(QColor::fromHslF(hue, saturation, middle), background) >= MinimumContrast)
+            far = middle;
+        else
+            near = middle;
+    }
+    return QColor::fromHslF(hue, saturation, far).toRgb();
+}
+
+QColor ReadableLink(const QColor& background, const QColor& wanted, const QColor& link)
+{
+    if (ContrastRatio(wanted, background) >= MinimumContrast)
+        return wanted;
+    if (ContrastRatio(link, background) >= MinimumContrast)
+        return link;
+    return ReadableShade(background, wanted);
+}
+
+namespace {
+
+// Sets a widget's text colour for the active and inactive window, chosen by
+// `choose` from the background it draws on and the palette it is judged by.
+template <typename Choose>
+void setTextColor(QWidget* widget, Choose choose)
 {
     // Judge against the palette of the window the widget stands in, which
     // carries no colours of the widget's own, so that a change of appearance
@@ -51,10 +87,25 @@ void SetCaptionColor(QWidget* widget, const QColor& wanted, QPalette::ColorRole 
     QPalette palette = widget->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::WindowText,
-                         ReadableOn(base.color(group, QPalette::Window), wanted,
-                                    base.color(group, fallbackRole)));
+                         choose(base.color(group, QPalette::Window), base, group));
     }
     widget->setPalette(palette);
+}
+
+} // namespace
+
+void SetCaptionColor(QWidget* widget, const QColor& wanted)
+{
+    setTextColor(widget, [&](const QColor& background, const QPalette& base, QPalette::ColorGroup group) {
+        return ReadableOn(background, wanted, base.color(group, QPalette::WindowText));
+    });
+}
+
+void SetLinkColor(QWidget* widget, const QColor& wanted)
+{
+    setTextColor(widget, [&](const QColor& background, const QPalette& base, QPalette::ColorGroup group) {
+        return ReadableLink(background, wanted, base.color(group, QPalette::Link));
+    });
 }
 
 void SetWhiteField(QWidget* widget)

@@ -8,37 +8,54 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
-
-#include <type_traits>
 
 namespace {
 
 QPointer<MainMenuBar> sharedBar;
 
-// The Edit entries act on the text control that has the keyboard focus (a
-// combo box acts through its edit field); with no text control focused they
-// do nothing. QLineEdit, QPlainTextEdit and QTextEdit share the editing calls.
+// The Edit entries act on the text field that has the keyboard focus, in
+// every kind of field alike: a line edit, a combo box (through its edit
+// field), a plain or a rich text area. With no text field focused they do
+// nothing. The entries that change the text (Undo, Cut, Paste, Delete) leave
+// a read-only field as it is; Copy and Select All work in any field.
+enum class Changes { Text, Nothing };
+
 template <typename Edit>
-void applyToFocusedText(Edit edit)
+void applyToFocusedText(Changes changes, Edit edit)
 {
     QWidget* focus = QApplication::focusWidget();
     if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
         focus = combo->lineEdit();
+    auto act = [&](auto* field) {
+        if (changes == Changes::Nothing || !field->isReadOnly())
+            edit(field);
+    };
     if (auto* line = qobject_cast<QLineEdit*>(focus))
-        edit(line);
+        act(line);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        edit(plain);
+        act(plain);
     else if (auto* rich = qobject_cast<QTextEdit*>(focus))
-        edit(rich);
+        act(rich);
 }
 
-void deleteSelection(auto* edit)
+// Delete removes the selection and nothing else: with nothing selected it
+// leaves the text as it is (a line edit's own del() would take the next
+// character).
+void deleteSelection(QLineEdit* field)
 {
-    if constexpr (std::is_same_v<std::remove_pointer_t<decltype(edit)>, QLineEdit>) {
-        edit->del();
-    } else if (!edit->isReadOnly()) {
-        edit->textCursor().removeSelectedText();
+    if (field->hasSelectedText())
+        field->del();
+}
+
+template <typename TextArea>
+void deleteSelection(TextArea* area)
+{
+    QTextCursor cursor = area->textCursor();
+    if (cursor.hasSelection()) {
+        cursor.removeSelectedText();
+        area->setTextCursor(cursor);
     }
 }
 
@@ -122,15 +139,20 @@ void MainMenuBar::Untitled1()
         void (*act)();
     };
     static const EditEntry entries[] = {
-        {"EditUndo", "&Undo", "Ctrl+Z", [] { applyToFocusedText([](auto* e) { e->undo(); }); }},
+        {"EditUndo", "&Undo", "Ctrl+Z",
+         [] { applyToFocusedText(Changes::Text, [](auto* e) { e->undo(); }); }},
         {"EditSeparator1", "-", "", nullptr},
-        {"EditCut", "Cu&t", "Ctrl+X", [] { applyToFocusedText([](auto* e) { e->cut(); }); }},
-        {"EditCopy", "&Copy", "Ctrl+C", [] { applyToFocusedText([](auto* e) { e->copy(); }); }},
-        {"EditPaste", "&Paste", "Ctrl+V", [] { applyToFocusedText([](auto* e) { e->paste(); }); }},
-        {"EditClear", "&Delete", "", [] { applyToFocusedText([](auto* e) { deleteSelection(e); }); }},
+        {"EditCut", "Cu&t", "Ctrl+X",
+         [] { applyToFocusedText(Changes::Text, [](auto* e) { e->cut(); }); }},
+        {"EditCopy", "&Copy", "Ctrl+C",
+         [] { applyToFocusedText(Changes::Nothing, [](auto* e) { e->copy(); }); }},
+        {"EditPaste", "&Paste", "Ctrl+V",
+         [] { applyToFocusedText(Changes::Text, [](auto* e) { e->paste(); }); }},
+        {"EditClear", "&Delete", "",
+         [] { applyToFocusedText(Changes::Text, [](auto* e) { deleteSelection(e); }); }},
         {"EditSeparator2", "-", "", nullptr},
         {"EditSelectAll", "Select &All", "Ctrl+A",
-         [] { applyToFocusedText([](auto* e) { e->selectAll(); }); }},
+         [] { applyToFocusedText(Changes::Nothing, [](auto* e) { e->selectAll(); }); }},
     };
 
     addTopMenu("EditMenu", QStringLiteral("&Edit"));

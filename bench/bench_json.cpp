@@ -2,14 +2,23 @@
 // largest preset file) in three shapes: one array of numbers, seventeen long
 // strings, and nesting to the depth limit. Qt's reader over the same texts
 // stands beside it for comparison.
+//
+// Then what loading a preset waits for before the form changes, over preset
+// files of those sizes in five shapes: reading the file, reading and
+// checking the document, and matching the accessory names with the boxes.
 
 #include "RatioReporter.h"
 #include "json/JsonReader.h"
+#include "presets/PresetDocument.h"
+#include "presets/PresetFile.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -116,6 +125,133 @@ void BM_QtJson(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
+// --- preset files
+
+// An accessory list of a number for every two bytes: 8.4 million entries
+// in 16 MiB, nine names.
+QByteArray presetOfNumbers(qsizetype bytes)
+{
+    QByteArray text = "{\"style\":\"Elf\",\"accessories\":[";
+    text.reserve(bytes + 8);
+    for (int i = 0; text.size() < bytes - 4; ++i) {
+        text += char('1' + i % 9);
+        text += ',';
+    }
+    text += "0]}";
+    return text;
+}
+
+// An accessory list of names that differ, none given twice: two million in
+// 16 MiB, each one text to make.
+QByteArray presetOfNames(qsizetype bytes)
+{
+    QByteArray text = "{\"style\":\"Elf\",\"accessories\":[";
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes - 16; ++i)
+        text += QByteArray::number(i) + ',';
+    text += "\"Ring\"]}";
+    return text;
+}
+
+// Members of its own, short, a million and more: each name is checked
+// against the others.
+QByteArray presetOfMembers(qsizetype bytes)
+{
+    QByteArray text = "{\"style\":\"Elf\",\"accessories\":[\"Ring\"]";
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes - 16; ++i)
+        text += ",\"m" + QByteArray::number(i) + "\":0";
+    text += '}';
+    return text;
+}
+
+// The seventeen combo values and the custom text, long.
+QByteArray presetOfLongValues(qsizetype bytes)
+{
+    static const QByteArray words[] = {"silver ", "lantern ", "armour ", "velvet ", "cloak \\\"misty\\\" ",
+                                       "harbour ", "ember ", "glass\\n"};
+    const qsizetype each = bytes / 18 - 24;
+    QByteArray text = "{";
+    text.reserve(bytes + 64);
+    for (int member = 0; member < 18; ++member) {
+        text += '"' + QByteArray(member < Fields::Count ? Fields::All()[member].presetMember : "accessoriesCustom")
+                + "\":\"";
+        const qsizetype end = text.size() + each;
+        for (int i = member; text.size() < end; ++i)
+            text += words[i % 8];
+        text += "\",";
+    }
+    text += "\"accessories\":[\"Ring\",\"Mask\"]}";
+    return text;
+}
+
+// A preset with a member of its own nested to the depth limit, again and
+// again.
+QByteArray presetNested(qsizetype bytes)
+{
+    QByteArray nest;
+    for (int i = 2; i < JsonDepthLimit; ++i)
+        nest += i % 2 == 0 ? "[" : "{\"a\":";
+    nest += "0";
+    for (int i = JsonDepthLimit - 1; i >= 2; --i)
+        nest += i % 2 == 0 ? "]" : "}";
+    QByteArray text = "{\"style\":\"Elf\",\"accessories\":[\"Ring\"],\"extra\":[";
+    text.reserve(bytes + nest.size());
+    while (text.size() + nest.size() + 2 < bytes)
+        text += nest + ',';
+    text.back() = ']';
+    text += '}';
+    return text;
+}
+
+const QStringList Captions = {"Spectacles", "Sunglasses", "Earrings", "Necklace", "Bracelet",
+                              "Ring", "Watch", "Backpack", "Belt", "Gloves",
+                              "Scarf", "Piercings", "Headphones", "Mask"};
+
+// The preset files, written once for all the runs.
+QString presetFile(QByteArray (*make)(qsizetype), qsizetype bytes)
+{
+    static QTemporaryDir folder;
+    static std::map<std::pair<void*, qsizetype>, QString> made;
+    QString& path = made[{reinterpret_cast<void*>(make), bytes}];
+    if (path.isEmpty()) {
+        path = folder.filePath(QStringLiteral("preset-%1.vlm").arg(made.size()));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(make(bytes)) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+template <QByteArray (*make)(qsizetype)>
+void BM_ReadPreset(benchmark::State& state)
+{
+    const QString path = presetFile(make, state.range(0));
+    for (auto _ : state) {
+        {
+            const PresetResult<QByteArray> bytes = ReadPresetFile(path);
+            if (!bytes) {
+                state.SkipWithError(qPrintable(bytes.message()));
+                break;
+            }
+            const AccessoryMatcher boxes(Captions);
+            const PresetResult<PresetForm> form = ReadPresetDocument(*bytes, boxes);
+            if (!form) {
+                state.SkipWithError(qPrintable(form.message()));
+                break;
+            }
+            // What ApplyAccessoriesFrom does with the names, the boxes apart.
+            const AccessoryMatcher captions(Captions);
+            int checked = 0;
+            for (const QString& name : form->accessories)
+                checked += captions.boxOf(name) >= 0;
+            benchmark::DoNotOptimize(checked);
+        }
+        giveMemoryBack(state);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 constexpr int MiB = 1 << 20;
 
 BENCHMARK(BM_ReadJson<numbers>)->Name("ReadJson/numbers")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
@@ -124,6 +260,16 @@ BENCHMARK(BM_ReadJson<deep>)->Name("ReadJson/deep")->Arg(4 * MiB)->Arg(16 * MiB)
 BENCHMARK(BM_QtJson<numbers>)->Name("QtJson/numbers")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtJson<strings>)->Name("QtJson/strings")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtJson<deep>)->Name("QtJson/deep")->Arg(4 * MiB)->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPreset<presetOfNumbers>)->Name("ReadPreset/accessory-numbers")->Arg(4 * MiB)->Arg(16 * MiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPreset<presetOfNames>)->Name("ReadPreset/accessory-names")->Arg(4 * MiB)->Arg(16 * MiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPreset<presetOfLongValues>)->Name("ReadPreset/long-values")->Arg(4 * MiB)->Arg(16 * MiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPreset<presetOfMembers>)->Name("ReadPreset/members")->Arg(4 * MiB)->Arg(16 * MiB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPreset<presetNested>)->Name("ReadPreset/nested")->Arg(4 * MiB)->Arg(16 * MiB)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -146,6 +292,21 @@ int main(int argc, char** argv)
         {"Long strings, 4 times the size (4 MiB -> 16 MiB)", "ReadJson/strings/16777216",
          "ReadJson/strings/4194304", 4.5},
         {"Nesting, 4 times the size (4 MiB -> 16 MiB)", "ReadJson/deep/16777216", "ReadJson/deep/4194304", 4.5},
+        {"Preset of 16 MiB, 8.4 million accessory numbers, milliseconds", "ReadPreset/accessory-numbers/16777216",
+         "", 500.0},
+        {"Preset of 16 MiB, 2 million accessory names, milliseconds", "ReadPreset/accessory-names/16777216", "",
+         500.0},
+        {"Preset of 16 MiB, 18 long values, milliseconds", "ReadPreset/long-values/16777216", "", 500.0},
+        {"Preset of 16 MiB, 1.4 million members of its own, milliseconds", "ReadPreset/members/16777216", "",
+         500.0},
+        {"Preset of 16 MiB nested to the limit, milliseconds", "ReadPreset/nested/16777216", "", 500.0},
+        {"Accessory numbers, 4 times the size", "ReadPreset/accessory-numbers/16777216",
+         "ReadPreset/accessory-numbers/4194304", 4.5},
+        {"Accessory names, 4 times the size", "ReadPreset/accessory-names/16777216",
+         "ReadPreset/accessory-names/4194304", 4.5},
+        {"Long values, 4 times the size", "ReadPreset/long-values/16777216", "ReadPreset/long-values/4194304", 4.5},
+        {"Members, 4 times the size", "ReadPreset/members/16777216", "ReadPreset/members/4194304", 4.5},
+        {"Nested, 4 times the size", "ReadPreset/nested/16777216", "ReadPreset/nested/4194304", 4.5},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,211 +1,219 @@
-// Start-up of the whole program until its main window shows, against a
-// minimal Qt program with one main window and a menu bar, on the same
-// private X display: time, and the process's peak memory.
+// Start-up of the program up to its first painted frame, against a minimal
+// Qt program with one main window and a menu bar, on one private X display:
+// the time a person waits, and the process's peak memory by then.
+//
+// The two programs start in turns (A, B, B, A, A, B ...), so that a change of
+// load on the machine falls on both alike. A run is a number of such pairs;
+// its figure is the ratio of the two medians. A goal holds when every run
+// meets it.
+//
+// The frame is seen by the X server itself: a DAMAGE object on the root
+// window, made before the program starts, reports every rectangle drawn on
+// the screen. Nothing else draws on the display (there is no window manager),
+// so the first frame is there when the rectangles drawn inside the program's
+// main window (its first mapped window of at least 400 by 300) cover the
+// whole window. The program is not changed for this and is told nothing.
+// Peak memory is the kernel's high-water mark of the process's resident set
+// (VmHWM) at that moment.
+//
+// usage: bench_startup [--runs R] [--pairs N] [-v]
 
-#include "RatioReporter.h"
+#include "Figures.h"
+#include "XvfbDisplay.h"
 
-#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <poll.h>
-#include <spawn.h>
+#include <cstdio>
 #include <string>
-#include <vector>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A private Xvfb display, without a window manager, for the whole run.
-class Display
+bool verbose = false;
+
+struct Start
+{
+    double msToFirstFrame = -1;
+    double processorMs = 0;   // all threads, up to the first frame
+    double peakMiB = 0;       // VmHWM at the first frame
+};
+
+class FrameWatch
 {
 public:
-    Display()
+    explicit FrameWatch(bench::XvfbDisplay& display) : m_xvfb(display)
     {
-        // Xvfb chooses a display that no other server holds and writes its
-        // number to the pipe once it accepts connections.
-        int pipeEnds[2];
-        if (pipe(pipeEnds) == 0) {
-            m_server = fork();
-            if (m_server == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                close(pipeEnds[0]);
-                const std::string fd = std::to_string(pipeEnds[1]);
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
-                       "-nolisten", "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            close(pipeEnds[1]);
-            std::string number;
-            pollfd readable{pipeEnds[0], POLLIN, 0};
-            char c = 0;
-            while (m_server > 0 && number.find('\n') == std::string::npos
-                   && poll(&readable, 1, 30000) == 1 && read(pipeEnds[0], &c, 1) == 1)
-                number += c;
-            close(pipeEnds[0]);
-            if (number.find('\n') != std::string::npos) {
-                m_name = ":" + number.substr(0, number.find('\n'));
-                m_display = XOpenDisplay(m_name.c_str());
-            }
-        }
-        if (m_display)
-            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-        char home[] = "/tmp/velk-bench-XXXXXX";
-        m_home = mkdtemp(home);
+        ::Display* x = m_xvfb.display();
+        int error = 0;
+        if (!x || !XDamageQueryExtension(x, &m_damageEvent, &error))
+            return;
+        const Window root = DefaultRootWindow(x);
+        XSelectInput(x, root, SubstructureNotifyMask);
+        m_damage = XDamageCreate(x, root, XDamageReportRawRectangles);
+        XSync(x, False);
+        m_ok = true;
     }
 
-    ~Display()
+    ~FrameWatch()
     {
-        if (m_display)
-            XCloseDisplay(m_display);
-        if (m_server > 0) {
-            // Asked, so that Xvfb takes its lock file and socket with it.
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_home, ignored);
+        if (m_ok)
+            XDamageDestroy(m_xvfb.display(), m_damage);
     }
 
-    bool ok() const { return m_display; }
+    bool ok() const { return m_ok; }
 
-    struct Start
+    // Starts the program and waits for its first frame (at most 30 s); then
+    // ends it.
+    Start run(const std::string& program)
     {
-        double secondsToWindow = -1;
-        double peakMiB = 0;
-    };
-
-    // Starts the program, waits until it maps a window of at least 400 by
-    // 300, lets it paint, ends it and reads its peak memory.
-    Start run(const char* program)
-    {
-        while (XPending(m_display)) {
+        ::Display* x = m_xvfb.display();
+        XSync(x, False);
+        while (XPending(x)) {
             XEvent stale;
-            XNextEvent(m_display, &stale);
+            XNextEvent(x, &stale);
         }
-        std::string display = "DISPLAY=" + m_name;
-        std::string home = "HOME=" + m_home;
-        std::string platform = "QT_QPA_PLATFORM=xcb";
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e) {
-            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "HOME=", 5)
-                && std::strncmp(*e, "QT_QPA_PLATFORM=", 16))
-                env.push_back(*e);
-        }
-        env.push_back(display.data());
-        env.push_back(home.data());
-        env.push_back(platform.data());
-        env.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>(program), nullptr};
-
         Start start;
         const auto begin = Clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, program, &actions, nullptr, argv, env.data()) != 0)
+        const pid_t child = m_xvfb.spawn({program});
+        if (!child)
             return start;
-        posix_spawn_file_actions_destroy(&actions);
+        const auto elapsedMs = [&] {
+            return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        };
 
+        Window window = 0;
+        Region target = XCreateRegion();
+        Region covered = XCreateRegion();
         const auto deadline = begin + std::chrono::seconds(30);
-        while (start.secondsToWindow < 0 && Clock::now() < deadline) {
-            if (!XPending(m_display)) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (start.msToFirstFrame < 0 && Clock::now() < deadline) {
+            if (!XPending(x)) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
                 continue;
             }
             XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type != MapNotify)
-                continue;
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(m_display, event.xmap.window, &attributes)
-                && attributes.width >= 400 && attributes.height >= 300)
-                start.secondsToWindow = std::chrono::duration<double>(Clock::now() - begin).count();
+            XNextEvent(x, &event);
+            if (event.type == MapNotify && !window) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(x, event.xmap.window, &attributes)
+                    && attributes.width >= 400 && attributes.height >= 300) {
+                    window = event.xmap.window;
+                    XRectangle box{short(attributes.x), short(attributes.y),
+                                   (unsigned short)attributes.width,
+                                   (unsigned short)attributes.height};
+                    XUnionRectWithRegion(&box, target, target);
+                    if (verbose)
+                        std::printf("  %8.2f ms mapped %dx%d at %d,%d\n", elapsedMs(),
+                                    attributes.width, attributes.height, attributes.x,
+                                    attributes.y);
+                }
+            } else if (event.type == m_damageEvent + XDamageNotify && window) {
+                auto& damage = reinterpret_cast<XDamageNotifyEvent&>(event);
+                if (verbose)
+                    std::printf("  %8.2f ms drawn %dx%d at %d,%d\n", elapsedMs(),
+                                damage.area.width, damage.area.height, damage.area.x,
+                                damage.area.y);
+                XUnionRectWithRegion(&damage.area, covered, covered);
+                Region inside = XCreateRegion();
+                XIntersectRegion(covered, target, inside);
+                if (XEqualRegion(inside, target)) {
+                    start.msToFirstFrame = elapsedMs();
+                    start.peakMiB = bench::statusMiB(child, "VmHWM:");
+                    start.processorMs = bench::processorMs(child);
+                }
+                XDestroyRegion(inside);
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kill(child, SIGTERM);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        start.peakMiB = double(usage.ru_maxrss) / 1024.0;
+        XDestroyRegion(covered);
+        XDestroyRegion(target);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
         return start;
     }
 
 private:
-    std::string m_name;
-    std::string m_home;
-    pid_t m_server = -1;
-    ::Display* m_display = nullptr;
+    bench::XvfbDisplay& m_xvfb;
+    int m_damageEvent = 0;
+    Damage m_damage = 0;
+    bool m_ok = false;
 };
 
-Display& display()
+struct Program
 {
-    static Display shared;
-    return shared;
-}
-
-void startUp(benchmark::State& state, const char* program)
-{
-    if (!display().ok()) {
-        state.SkipWithError("no X display");
-        return;
-    }
-    display().run(program);   // once untimed: caches warm for both programs alike
-    double peak = 0;
-    for (auto _ : state) {
-        const Display::Start start = display().run(program);
-        if (start.secondsToWindow < 0) {
-            state.SkipWithError("no window within 30 seconds");
-            return;
-        }
-        state.SetIterationTime(start.secondsToWindow);
-        peak = std::max(peak, start.peakMiB);
-    }
-    state.counters["peak_MiB"] = peak;
-}
-
-void BM_StartUp_Minimal(benchmark::State& state)
-{
-    startUp(state, MINIMAL_EXECUTABLE);
-}
-BENCHMARK(BM_StartUp_Minimal)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_StartUp_Program(benchmark::State& state)
-{
-    startUp(state, VELK_EXECUTABLE);
-}
-BENCHMARK(BM_StartUp_Program)->UseManualTime()->Unit(benchmark::kMillisecond);
+    const char* name;
+    std::string path;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({
-        {"Start-up time against the minimal program", "BM_StartUp_Program/manual_time",
-         "BM_StartUp_Minimal/manual_time", 1.3},
-        {"Peak memory against the minimal program", "BM_StartUp_Program/manual_time:peak_MiB",
-         "BM_StartUp_Minimal/manual_time:peak_MiB", 1.25},
-    });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintGoals();
+    int runs = 3;
+    int pairs = 15;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--pairs" && i + 1 < argc)
+            pairs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "-v")
+            verbose = true;
+    }
+
+    bench::XvfbDisplay display;
+    FrameWatch watch(display);
+    if (!display.ok() || !watch.ok()) {
+        std::fprintf(stderr, "bench_startup: no Xvfb display with the DAMAGE extension\n");
+        return 1;
+    }
+    const Program programs[2] = {{"minimal", MINIMAL_EXECUTABLE}, {"program", VELK_EXECUTABLE}};
+    // Once each, untimed: the file and font caches warm for both alike.
+    for (const Program& program : programs)
+        watch.run(program.path);
+
+    std::printf("Start-up to the first painted frame, %d pairs a run, the two programs in turns\n",
+                pairs);
+    std::printf("%-6s %-8s %-26s %-26s %-26s\n", "run", "program", "first frame, ms",
+                "processor, ms", "peak memory, MiB");
+    std::vector<double> timeRatios, peakRatios;
+    for (int run = 1; run <= runs; ++run) {
+        std::vector<double> time[2], processor[2], peak[2];
+        for (int pair = 0; pair < pairs; ++pair) {
+            for (int turn = 0; turn < 2; ++turn) {
+                // Who goes first changes from pair to pair.
+                const int which = (pair % 2) ? 1 - turn : turn;
+                const Start start = watch.run(programs[which].path);
+                if (start.msToFirstFrame < 0) {
+                    std::fprintf(stderr, "bench_startup: %s drew no first frame within 30 s\n",
+                                 programs[which].name);
+                    return 1;
+                }
+                time[which].push_back(start.msToFirstFrame);
+                processor[which].push_back(start.processorMs);
+                peak[which].push_back(start.peakMiB);
+            }
+        }
+        bench::Spread medians[2][3];
+        for (int p = 0; p < 2; ++p) {
+            medians[p][0] = bench::spreadOf(time[p]);
+            medians[p][1] = bench::spreadOf(processor[p]);
+            medians[p][2] = bench::spreadOf(peak[p]);
+            std::printf("%-6d %-8s %-26s %-26s %-26s\n", run, programs[p].name,
+                        bench::text(medians[p][0]).c_str(), bench::text(medians[p][1]).c_str(),
+                        bench::text(medians[p][2]).c_str());
+        }
+        timeRatios.push_back(medians[1][0].median / medians[0][0].median);
+        peakRatios.push_back(medians[1][2].median / medians[0][2].median);
+        std::printf("%-6d ratio    time %.3f, processor %.3f, peak memory %.3f\n", run,
+                    timeRatios.back(), medians[1][1].median / medians[0][1].median,
+                    peakRatios.back());
+    }
+    std::printf("\n");
+    bench::printGoal("Start-up to the first frame against the minimal program", timeRatios, 1.15);
+    bench::printGoal("Peak memory by then against the minimal program", peakRatios, 1.15);
     return 0;
 }

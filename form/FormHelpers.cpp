@@ -2,6 +2,7 @@
 
 #include "form/winMain.h"
 
+#include "form/FieldEdit.h"
 #include "presets/PresetDocument.h"
 #include "prompt/PromptComposition.h"
 #include "prompt/winPrompt.h"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr int AccessoriesLimit = 3;
-
-// Sets an editable combo box's text with no row selected.
-void setTextWithoutRow(QComboBox* combo, const QString& text)
-{
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
 
 } // namespace
 
@@ -40,17 +34,16 @@ void winMain::AddComboOptions(QComboBox* combo, const QStringList* entries)
         return;
     // clear() and addItems() would select the first row and overwrite the edit
     // text; the text the box shows stays as it was, with no row selected.
-    const QString text = combo->currentText();
+    const QString text = FieldValue(combo);
     combo->clear();
     if (entries)
         combo->addItems(*entries);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    SetComboText(combo, text);
 }
 
 QString winMain::ComboText(const QComboBox* combo) const
 {
-    return combo ? combo->currentText().trimmed() : QString();
+    return FieldValue(combo).trimmed();
 }
 
 QString winMain::ComboOrDefault(const QComboBox* combo, const QString& fallback) const
@@ -63,7 +56,7 @@ QString winMain::AccessoriesValue() const
 {
     QStringList items = AccessoryNamesSelected();
     if (const QLineEdit* custom = txtAccessoriesCustom()) {
-        for (const QString& piece : custom->text().split(QLatin1Char(','))) {
+        for (const QString& piece : FieldValue(custom).split(QLatin1Char(','))) {
             const QString item = piece.trimmed();
             if (!item.isEmpty())
                 items.append(item);
@@ -90,16 +83,16 @@ void winMain::ApplyAccessoriesFrom(const QStringList* names)
     }
     if (!names)
         return;
+    // The captions are trimmed and put in lower case once, not once for
+    // each name: a preset may list millions of names.
+    QStringList captions;
+    for (const QCheckBox* box : accessoryCheckboxes)
+        captions.append(box ? box->text() : QString());
+    const AccessoryMatcher matcher(captions);
     for (const QString& name : *names) {
-        const QString wanted = name.trimmed().toLower();
-        if (wanted.isEmpty())
-            continue;
-        for (QCheckBox* box : accessoryCheckboxes) {
-            if (box && box->text().trimmed().toLower() == wanted) {
-                box->setChecked(true);
-                break;
-            }
-        }
+        const qsizetype box = matcher.boxOf(name);
+        if (box >= 0)
+            accessoryCheckboxes[box]->setChecked(true);
     }
 }
 
@@ -110,8 +103,16 @@ PresetResult<void> winMain::SetComboValue(QComboBox* combo, const QJsonValue& va
     const PresetResult<QString> text = PresetValueText(value);
     if (!text)
         return text.failure();
-    setTextWithoutRow(combo, *text);
+    SetComboText(combo, *text);
     return {};
+}
+
+void winMain::SetComboText(QComboBox* combo, const QString& text)
+{
+    if (!combo)
+        return;
+    combo->setCurrentIndex(-1);
+    SetFieldValue(combo, text);
 }
 
 QString winMain::JoinStrings(const QStringList& items, const QString& separator)
@@ -142,16 +143,13 @@ Fields::Texts winMain::ComboValues() const
 
 void winMain::ClearForm()
 {
-    for (QComboBox* combo : ComboControls()) {
-        if (combo)
-            setTextWithoutRow(combo, QString());
-    }
+    for (QComboBox* combo : ComboControls())
+        SetComboText(combo, QString());
     for (QCheckBox* box : accessoryCheckboxes) {
         if (box)
             box->setChecked(false);
     }
-    if (QLineEdit* custom = txtAccessoriesCustom())
-        custom->setText(QString());
+    SetFieldValue(txtAccessoriesCustom(), QString());
     winPrompt::instance()->ClearOutputs();
 }
 

@@ -3,17 +3,13 @@
 #include "app/Appearance.h"
 #include "app/Controls.h"
 #include "catalog/Fields.h"
+#include "form/FieldEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-
-#include <algorithm>
-#include <limits>
 
 namespace FormLayout {
 namespace {
@@ -102,6 +98,14 @@ const std::array<Row, ControlCount> rows{{
     {"btnLoadPreset", K::PushButton, "Load Preset", {820, 710, 120, 30}, F::Bold14},
 }};
 
+// A completer that completes nothing: one for the whole form, made with
+// its first combo box.
+QCompleter* idleCompleter(QWidget* form)
+{
+    auto* completer = form->findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly);
+    return completer ? completer : new QCompleter(form);
+}
+
 QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
 {
     const QString text = QString::fromUtf8(row.text);
@@ -111,11 +115,19 @@ QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
         return MakeCaption(form, text);
     }
     case Kind::ComboBox: {
+        // Editable through setLineEdit() rather than setEditable(true), which
+        // builds the drop-down list's window as well: QComboBox builds it
+        // when the list first opens. setLineEdit() would give an edit field
+        // without a completer one of its own, only for the next line to drop
+        // it (the boxes do not complete): an edit field that has one keeps
+        // it, so each holds the form's one idle completer until then.
         auto* combo = new QComboBox(form);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
+        auto* edit = new FieldEdit(combo);
+        edit->setPalette(combo->palette());  // as setEditable(true) does
+        edit->setCompleter(idleCompleter(form));
+        combo->setLineEdit(edit);
         combo->setCompleter(nullptr);
-        combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+        combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setAccessibleName(QString::fromUtf8(fieldLabel));
         return combo;
     }
@@ -124,8 +136,7 @@ QWidget* makeControl(const Row& row, QWidget* form, const char* fieldLabel)
         return check;
     }
     case Kind::TextField: {
-        auto* field = new QLineEdit(form);
-        field->setMaxLength(std::numeric_limits<int>::max());
+        auto* field = new FieldEdit(form);
         field->setAccessibleName(QString::fromUtf8(fieldLabel));
         return field;
     }
@@ -144,74 +155,23 @@ void applyColor(const Row& row, QWidget* control)
         Appearance::SetWhiteField(control);
 }
 
-// The box a push button needs to show its caption in full: its box grown by
-// what the caption lacks in the style's contents rectangle.
-QSize buttonCaptionSize(const QRect& box, QPushButton* button)
+bool hasCaption(Kind kind)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    option.rect = QRect(QPoint(0, 0), box.size());
-    const QRect contents =
-        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
-    return box.size() + QSize(std::max(0, text.width() - contents.width()),
-                              std::max(0, text.height() - contents.height()));
+    return kind != Kind::ComboBox && kind != Kind::TextField;
 }
 
-// What a control needs to show its caption in full.
-QSize captionSize(const Row& row, QWidget* control)
-{
-    switch (row.kind) {
-    case Kind::Heading:
-    case Kind::Label:
-    case Kind::CheckBox:
-        return control->sizeHint();
-    case Kind::PushButton:
-        return buttonCaptionSize(row.box, static_cast<QPushButton*>(control));
-    case Kind::ComboBox:
-    case Kind::TextField:
-        break;
-    }
-    return QSize();
-}
+// Sets of like captions shown together, each kept at one size: the section
+// headings, the grid of accessory check boxes and the row of action buttons.
+constexpr Kind SharedKinds[] = {Kind::Heading, Kind::CheckBox, Kind::PushButton};
 
-bool overlapsOthers(const QRect& box, int index, QWidget* form)
+constexpr int lastRowOf(Kind kind)
 {
-    const QRect content(0, 0, ContentWidth, ContentHeight);
-    if (!content.contains(box))
-        return true;
+    int last = -1;
     for (int i = 0; i < ControlCount; ++i) {
-        if (i == index)
-            continue;
-        // Controls already made stand where they were put; the rest where
-        // their row puts them.
-        const auto* other = form->findChild<QWidget*>(QLatin1String(rows[i].name),
-                                                      Qt::FindDirectChildrenOnly);
-        const QRect otherBox = other ? other->geometry() : rows[i].box;
-        if (box.intersects(otherBox))
-            return true;
+        if (rows[i].kind == kind)
+            last = i;
     }
-    return false;
-}
-
-// The row's box, widened and heightened where the caption needs it and the
-// larger box overlaps no other control; otherwise the row's box as it is.
-QRect fittedBox(int index, QWidget* control, QWidget* form)
-{
-    QRect box = rows[index].box;
-    const QSize need = captionSize(rows[index], control);
-    if (need.width() > box.width()) {
-        const QRect wider(box.topLeft(), QSize(need.width(), box.height()));
-        if (!overlapsOthers(wider, index, form))
-            box = wider;
-    }
-    if (need.height() > box.height()) {
-        const QRect taller(box.topLeft(), QSize(box.width(), need.height()));
-        if (!overlapsOthers(taller, index, form))
-            box = taller;
-    }
-    return box;
+    return last;
 }
 
 } // namespace
@@ -244,7 +204,10 @@ void Build(QWidget* form, int first, int last)
             font.setPointSize(14);
             control->setFont(font);
         }
-        control->setGeometry(fittedBox(i, control, form));
+        // Every control keeps its box; a caption fits its font to it.
+        control->setGeometry(row.box);
+        if (hasCaption(row.kind))
+            FitCaption(control);
         control->show();
 
         if (control->focusPolicy() & Qt::TabFocus) {
@@ -252,6 +215,20 @@ void Build(QWidget* form, int first, int last)
                 QWidget::setTabOrder(previousFocusable, control);
             previousFocusable = control;
         }
+    }
+
+    // Once the last of a set stands, the set takes one size.
+    for (const Kind kind : SharedKinds) {
+        const int lastOfKind = lastRowOf(kind);
+        if (lastOfKind < first || lastOfKind >= last)
+            continue;
+        QList<QWidget*> set;
+        for (const Row& row : rows) {
+            if (row.kind == kind)
+                set << form->findChild<QWidget*>(QLatin1String(row.name), Qt::FindDirectChildrenOnly);
+        }
+        set.removeAll(nullptr);
+        ShareSmallestFont(set);
     }
 }
 

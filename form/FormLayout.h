@@ -32,8 +32,10 @@ inline constexpr int ContentHeight = 760;
 
 // Creates the controls of rows [first, last) as children of `form`, each with
 // its name, text, geometry, font and colours, and chains the tab order from the
-// control created before them. A caption that does not fit its box on this
-// platform's font grows its box by what it needs where that overlaps nothing.
+// control created before them. Every control keeps its row's box; a caption
+// that would not show in full in it on this platform's font takes a smaller
+// font (FitCaption); the section headings, the accessory check boxes and the
+// action buttons each keep one size among them.
 void Build(QWidget* form, int first, int last);
 
 // Sets the fixed colours again (after a change of appearance).

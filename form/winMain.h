@@ -128,6 +128,9 @@ public:
     // text. An object or array has no text form: a failure, and the text
     // stays as it was.
     PresetResult<void> SetComboValue(QComboBox* combo, const QJsonValue& value);
+    // The same for a value that is text already: set as it is, untrimmed,
+    // with no row selected.
+    void SetComboText(QComboBox* combo, const QString& text);
     // The core's Prompt::JoinStrings.
     static QString JoinStrings(const QStringList& items, const QString& separator);
     QList<QComboBox*> ComboControls() const;

@@ -1,5 +1,7 @@
 #include "json/JsonReader.h"
 
+#include "json/LargePages.h"
+
 #include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
@@ -10,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 // The JSON library (nlohmann/json) reads the text as a stream of events:
@@ -60,9 +61,15 @@ struct JsonStorage
 
     // The children of an array or object lie side by side (an object's as
     // name, value, name, value ...), so an element is found by its index.
-    std::vector<Node> nodes;
+    using Nodes = std::vector<Node, LargePageAllocator<Node>>;
+    using Characters = std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>>;
+
+    Nodes nodes;
     QByteArray bytes;     // the text read
-    std::string decoded;  // the characters of strings with escapes (UTF-8)
+    // The characters of strings with escapes, in UTF-8; an unpaired
+    // surrogate escape in its generalized form (see JsonValue::utf8()).
+    Characters decoded;
+    bool unpairedSurrogates = false;  // some string of `decoded` holds one
     quint32 root = 0;
 
     std::string_view textOf(const Node& node) const
@@ -95,6 +102,173 @@ int hexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The code unit of the \uXXXX escape at `at`, or -1 when none stands there.
+int unicodeEscape(QByteArrayView bytes, qsizetype at)
+{
+    if (at < 0 || at + 6 > bytes.size() || bytes[at] != '\\' || bytes[at + 1] != 'u')
+        return -1;
+    int unit = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const int digit = hexDigit(bytes[i]);
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool isHighSurrogate(int unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(int unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The offsets, in the order of the text, of the escapes of unpaired
+// surrogates: "\ud800" not followed by the escape of a low surrogate,
+// "\udc00" not preceded by that of a high one. Every backslash is taken to
+// begin an escape, which up to the first fault of the text is what each one
+// does.
+std::vector<qsizetype> unpairedSurrogateEscapes(QByteArrayView bytes)
+{
+    std::vector<qsizetype> found;
+    const char* data = bytes.data();
+    const qsizetype n = bytes.size();
+    for (qsizetype at = 0; at < n;) {
+        const void* backslash = std::memchr(data + at, '\\', std::size_t(n - at));
+        if (!backslash)
+            break;
+        at = static_cast<const char*>(backslash) - data;
+        const int unit = unicodeEscape(bytes, at);
+        if (unit < 0) {
+            at += 2;
+            continue;
+        }
+        if (isHighSurrogate(unit) && isLowSurrogate(unicodeEscape(bytes, at + 6))) {
+            at += 12;
+            continue;
+        }
+        if (isHighSurrogate(unit) || isLowSurrogate(unit))
+            found.push_back(at);
+        at += 6;
+    }
+    return found;
+}
+
+// A code point in UTF-8; a surrogate in three bytes like any other point
+// below U+10000 (the generalized UTF-8 of JsonValue::utf8()).
+template <typename Out>
+void appendUtf8(Out& out, char32_t point)
+{
+    if (point < 0x80) {
+        out += char(point);
+    } else if (point < 0x800) {
+        out += char(0xC0 | point >> 6);
+        out += char(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += char(0xE0 | point >> 12);
+        out += char(0x80 | (point >> 6 & 0x3F));
+        out += char(0x80 | (point & 0x3F));
+    } else {
+        out += char(0xF0 | point >> 18);
+        out += char(0x80 | (point >> 12 & 0x3F));
+        out += char(0x80 | (point >> 6 & 0x3F));
+        out += char(0x80 | (point & 0x3F));
+    }
+}
+
+// The characters of a string token that the library has checked, given its
+// bytes between the quotation marks.
+void decodeString(QByteArrayView token, JsonStorage::Characters& out)
+{
+    for (qsizetype at = 0; at < token.size();) {
+        const char c = token[at];
+        if (c != '\\') {
+            out += c;
+            ++at;
+            continue;
+        }
+        const char escaped = token[at + 1];
+        switch (escaped) {
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'u': {
+            const int unit = unicodeEscape(token, at);
+            const int next = isHighSurrogate(unit) ? unicodeEscape(token, at + 6) : -1;
+            if (isLowSurrogate(next)) {
+                appendUtf8(out, 0x10000 + (char32_t(unit - 0xD800) << 10) + char32_t(next - 0xDC00));
+                at += 12;
+            } else {
+                appendUtf8(out, char32_t(unit));
+                at += 6;
+            }
+            continue;
+        }
+        default:  // '"', '\\' and '/' stand for themselves
+            out += escaped;
+            break;
+        }
+        at += 2;
+    }
+}
+
+// Text in generalized UTF-8 as UTF-16: a surrogate coded alone comes back as
+// that code unit alone.
+QString fromGeneralizedUtf8(std::string_view text)
+{
+    QString out;
+    out.reserve(qsizetype(text.size()));
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned lead = quint8(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            point = point << 6 | (quint8(text[i + std::size_t(k)]) & 0x3F);
+        if (QChar::requiresSurrogates(point)) {
+            out += QChar(QChar::highSurrogate(point));
+            out += QChar(QChar::lowSurrogate(point));
+        } else {
+            out += QChar(char16_t(point));
+        }
+        i += std::size_t(length);
+    }
+    return out;
+}
+
+// The reverse: UTF-16 in generalized UTF-8, a surrogate without its other
+// half coded alone.
+QByteArray toGeneralizedUtf8(QStringView text)
+{
+    std::string out;
+    out.reserve(std::size_t(text.size()) * 3);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            appendUtf8(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            ++i;
+        } else {
+            appendUtf8(out, unit);
+        }
+    }
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 // UTF-16 or UTF-32 text: by its byte-order mark, or by the zero bytes of its
@@ -204,26 +378,67 @@ private:
 };
 
 // The names of one object so far, for finding a repeated one. A few are
-// compared one by one; past that they go into a hash set.
+// compared one by one; past that they go into this hash table, of each
+// name's hash and place among the pending nodes: flat, as an object may have
+// millions of members.
 class NameSet
 {
 public:
-    explicit NameSet(const JsonStorage& storage) : m_set(16, Hash{&storage}, Equal{&storage}) {}
-    // False when the name was there already.
-    bool insert(const Node& name) { return m_set.insert(name).second; }
+    NameSet(const JsonStorage& storage, const JsonStorage::Nodes& pending)
+        : m_storage(storage)
+        , m_pending(pending)
+        , m_slots(64, Slot{0, Empty})
+    {}
+
+    // Adds the name that stands, or is to stand, at `index` of the pending
+    // nodes; false when a name of that text is there already.
+    bool insert(std::string_view text, std::size_t index)
+    {
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            grow();
+        const std::size_t full = std::hash<std::string_view>()(text);
+        const quint32 hash = quint32(full ^ (full >> 32));
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.index == Empty) {
+                slot = Slot{hash, quint32(index)};
+                ++m_count;
+                return true;
+            }
+            if (slot.hash == hash && m_storage.textOf(m_pending[slot.index]) == text)
+                return false;
+        }
+    }
 
 private:
-    struct Hash
+    struct Slot
     {
-        const JsonStorage* storage;
-        std::size_t operator()(const Node& name) const { return std::hash<std::string_view>()(storage->textOf(name)); }
+        quint32 hash;
+        quint32 index;
     };
-    struct Equal
+    static constexpr quint32 Empty = ~quint32(0);
+
+    void grow()
     {
-        const JsonStorage* storage;
-        bool operator()(const Node& a, const Node& b) const { return storage->textOf(a) == storage->textOf(b); }
-    };
-    std::unordered_set<Node, Hash, Equal> m_set;
+        Slots grown(m_slots.size() * 2, Slot{0, Empty});
+        const std::size_t mask = grown.size() - 1;
+        for (const Slot& slot : m_slots) {
+            if (slot.index == Empty)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (grown[i].index != Empty)
+                i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        m_slots.swap(grown);
+    }
+
+    using Slots = std::vector<Slot, LargePageAllocator<Slot>>;
+    const JsonStorage& m_storage;
+    const JsonStorage::Nodes& m_pending;
+    Slots m_slots;
+    std::size_t m_count = 0;
 };
 
 constexpr qsizetype NamesComparedOneByOne = 16;
@@ -233,9 +448,10 @@ constexpr qsizetype NamesComparedOneByOne = 16;
 // Builds the document from the library's events (its SAX interface).
 struct JsonDocumentBuilder
 {
-    explicit JsonDocumentBuilder(const QByteArray& bytes, qsizetype start)
+    JsonDocumentBuilder(const QByteArray& bytes, qsizetype start, std::vector<qsizetype> unpaired)
         : m_bytes(bytes)
         , m_lastEnd(start)
+        , m_unpaired(std::move(unpaired))
         , m_storage(std::make_shared<JsonStorage>())
     {
         m_storage->bytes = bytes;
@@ -362,19 +578,36 @@ private:
         return at;
     }
 
-    // The string token of the event at hand, with its characters.
+    // The string token of the event at hand, with its characters. Those of
+    // a token with an unpaired surrogate escape are decoded here: the
+    // library had a stand-in for the escape.
     Node stringNode(const std::string& characters)
     {
         const qsizetype start = tokenStart();
         m_lastEnd = stringEnd(start);
         // Each escape is longer than what it stands for.
         const qsizetype length = m_lastEnd - start - 2;
+        JsonStorage::Characters& decoded = m_storage->decoded;
+        const qsizetype first = qsizetype(decoded.size());
+        if (holdsUnpairedSurrogate(m_lastEnd)) {
+            decodeString(QByteArrayView(m_bytes).sliced(start + 1, length), decoded);
+            m_storage->unpairedSurrogates = true;
+            return Node::decoded(first, qsizetype(decoded.size()) - first);
+        }
         if (qsizetype(characters.size()) == length)
             return Node::inText(Kind::String, start + 1, length);
-        std::string& decoded = m_storage->decoded;
-        const qsizetype first = qsizetype(decoded.size());
-        decoded.append(characters);
+        decoded.append(characters.data(), characters.size());
         return Node::decoded(first, qsizetype(characters.size()));
+    }
+
+    // Whether an unpaired surrogate escape stands before `end` and after the
+    // string tokens before.
+    bool holdsUnpairedSurrogate(qsizetype end)
+    {
+        bool holds = false;
+        for (; m_nextUnpaired < m_unpaired.size() && m_unpaired[m_nextUnpaired] < end; ++m_nextUnpaired)
+            holds = true;
+        return holds;
     }
 
     bool scalar(Kind kind, qsizetype length)
@@ -409,20 +642,30 @@ private:
         return true;
     }
 
-    // The children move from m_pending to the nodes of the document. Those
-    // of the top-level array or object stay where they are when they are
-    // the more: the nodes of the document move before them instead.
+    // The children move from m_pending to the nodes of the document. When
+    // they are the more, they stay where they are instead (copying millions
+    // of them would fill memory that nothing has touched yet): the nodes of
+    // the document move before them, that buffer becomes the document's, and
+    // the few children still pending of the arrays and objects around move
+    // to the other one.
     bool close()
     {
         m_lastEnd = tokenStart() + 1;
         const Open& open = m_open.back();
-        std::vector<Node>& nodes = m_storage->nodes;
-        const std::size_t children = m_pending.size() - open.firstChild;
+        JsonStorage::Nodes& nodes = m_storage->nodes;
+        const std::size_t first = open.firstChild;
+        const std::size_t children = m_pending.size() - first;
         const Node node = Node::container(open.kind, nodes.size(), children);
-        if (m_open.size() == 1 && children > nodes.size()) {
-            m_pending.insert(m_pending.begin(), nodes.begin(), nodes.end());
+        if (children > nodes.size() + first) {
+            const std::vector<Node> around(m_pending.begin(), m_pending.begin() + qsizetype(first));
+            const auto begin = m_pending.begin();
+            if (nodes.size() > first)
+                m_pending.insert(begin + qsizetype(first), nodes.size() - first, Node::scalar(Kind::Null));
+            else
+                m_pending.erase(begin + qsizetype(nodes.size()), begin + qsizetype(first));
+            std::copy(nodes.begin(), nodes.end(), m_pending.begin());
             nodes.swap(m_pending);
-            m_pending.clear();
+            m_pending.assign(around.begin(), around.end());
         } else {
             nodes.insert(nodes.end(), m_pending.end() - qsizetype(children), m_pending.end());
             m_pending.erase(m_pending.end() - qsizetype(children), m_pending.end());
@@ -459,11 +702,11 @@ private:
             return true;
         }
         if (!object.names) {
-            object.names = std::make_unique<NameSet>(*m_storage);
+            object.names = std::make_unique<NameSet>(*m_storage, m_pending);
             for (std::size_t i = object.firstChild; i < m_pending.size(); i += 2)
-                object.names->insert(m_pending[i]);
+                object.names->insert(m_storage->textOf(m_pending[i]), i);
         }
-        return object.names->insert(name);
+        return object.names->insert(text, m_pending.size());
     }
 
     // What may stand after the last event.
@@ -530,42 +773,6 @@ private:
         return QStringLiteral("unexpected text after the document");
     }
 
-    // The first unpaired surrogate escape in the string token at `start`.
-    qsizetype unpairedSurrogate(qsizetype start) const
-    {
-        const qsizetype n = m_bytes.size();
-        const auto escape = [&](qsizetype at) -> int {  // the \uXXXX at `at`, or -1
-            if (at + 6 > n || m_bytes[at] != '\\' || m_bytes[at + 1] != 'u')
-                return -1;
-            int unit = 0;
-            for (qsizetype i = at + 2; i < at + 6; ++i) {
-                const int digit = hexDigit(m_bytes[i]);
-                if (digit < 0)
-                    return -1;
-                unit = unit * 16 + digit;
-            }
-            return unit;
-        };
-        for (qsizetype at = start + 1; at < n && m_bytes[at] != '"';) {
-            if (m_bytes[at] != '\\') {
-                ++at;
-                continue;
-            }
-            const int unit = escape(at);
-            if (unit >= 0xDC00 && unit <= 0xDFFF)
-                return at;
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                const int next = escape(at + 6);
-                if (next < 0xDC00 || next > 0xDFFF)
-                    return at;
-                at += 12;
-                continue;
-            }
-            at += unit >= 0 ? 6 : 2;
-        }
-        return -1;
-    }
-
     // The library stops at the first token it cannot take; `position` is
     // one past the last byte it read. Where and what the fault is follows
     // from what may stand after the last event: a token that cannot start
@@ -609,10 +816,6 @@ private:
         const auto fault = [&](const char* reason, qsizetype offset) {
             return JsonError{JsonError::Kind::Syntax, offset, QString::fromLatin1(reason)};
         };
-        if (words.find("surrogate") != std::string_view::npos) {
-            const qsizetype escape = unpairedSurrogate(at);
-            return fault("unpaired surrogate escape", escape >= 0 ? escape : stop);
-        }
         if (words.starts_with("invalid string: forbidden character after backslash")
             || words.starts_with("invalid string: '\\u' must be followed by 4 hex digits"))
             return fault("invalid escape sequence", stop);
@@ -629,11 +832,13 @@ private:
 
     const QByteArray& m_bytes;
     qsizetype m_lastEnd;  // one past the last token of an event
+    std::vector<qsizetype> m_unpaired;  // offsets of unpaired surrogate escapes
+    std::size_t m_nextUnpaired = 0;     // the first of them past the string tokens so far
     After m_after = After::Start;
     qsizetype m_numberEnd = -1;  // one past the last number token
     bool m_rootDone = false;
     std::vector<Open> m_open;
-    std::vector<Node> m_pending;  // children of the open arrays and objects, outermost first
+    JsonStorage::Nodes m_pending;  // children of the open arrays and objects, outermost first
     std::shared_ptr<JsonStorage> m_storage;
     JsonError m_error;
 };
@@ -656,10 +861,19 @@ JsonReading ReadJson(const QByteArray& bytes)
     if (std::all_of(bytes.begin() + start, bytes.end(), isWhiteSpace))
         return refused(JsonError::Kind::OnlyWhiteSpace);
 
+    // The library refuses the escape of an unpaired surrogate, which JSON
+    // allows ("\ud800"; Qt's writer writes one for a lone half of a pair in
+    // a text). It reads a copy of the text in which each of them stands as
+    // "\u0000", of the same length; the builder decodes those strings itself.
+    std::vector<qsizetype> unpaired = unpairedSurrogateEscapes(bytes);
+    QByteArray standIns = bytes;
+    for (const qsizetype at : unpaired)
+        standIns.replace(at + 2, 4, "0000", 4);
+
     // The library skips the byte-order mark itself and counts its bytes.
-    JsonDocumentBuilder builder(bytes, start);
-    const bool accepted = nlohmann::json::sax_parse(ByteIterator(bytes.data()),
-                                                    ByteIterator(bytes.data() + bytes.size()), &builder);
+    JsonDocumentBuilder builder(bytes, start, std::move(unpaired));
+    const bool accepted = nlohmann::json::sax_parse(ByteIterator(standIns.constData()),
+                                                    ByteIterator(standIns.constData() + standIns.size()), &builder);
     return builder.result(accepted);
 }
 
@@ -699,6 +913,9 @@ QUtf8StringView JsonValue::utf8() const
 
 QString JsonValue::text() const
 {
+    const Node& node = m_storage->nodes[m_node];
+    if (m_storage->unpairedSurrogates && node.isDecoded())
+        return fromGeneralizedUtf8(m_storage->textOf(node));
     // Not QString::fromUtf8(), which drops a U+FEFF at the start.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
@@ -731,6 +948,12 @@ QString JsonValue::nameAt(qsizetype index) const
     return JsonValue(m_storage, m_storage->nodes[m_node].first() + 2 * quint32(index)).text();
 }
 
+QUtf8StringView JsonValue::nameUtf8At(qsizetype index) const
+{
+    Q_ASSERT(kind() == Kind::Object && index >= 0 && index < size());
+    return JsonValue(m_storage, m_storage->nodes[m_node].first() + 2 * quint32(index)).utf8();
+}
+
 JsonValue JsonValue::valueAt(qsizetype index) const
 {
     Q_ASSERT(kind() == Kind::Object && index >= 0 && index < size());
@@ -742,11 +965,14 @@ std::optional<JsonValue> JsonValue::member(QAnyStringView name) const
     const Node& object = m_storage->nodes[m_node];
     if (object.kind() != Kind::Object)
         return std::nullopt;
-    // As UTF-8, with a U+FEFF at the start kept (QAnyStringView::toString()
-    // drops it from UTF-8).
+    // As the names are kept: in UTF-8, a U+FEFF at the start kept
+    // (QAnyStringView::toString() drops it from UTF-8), a lone surrogate
+    // coded alone.
     const QByteArray wanted = name.visit([](auto view) {
         if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
             return QByteArray(reinterpret_cast<const char*>(view.data()), view.size());
+        else if constexpr (std::is_same_v<decltype(view), QStringView>)
+            return toGeneralizedUtf8(view);
         else
             return view.toString().toUtf8();
     });

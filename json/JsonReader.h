@@ -15,6 +15,10 @@
 // Anything else is refused with the byte offset of the fault, counted from
 // the first byte given (a byte-order mark included).
 //
+// The escape of a surrogate without its other half ("\ud800", as Qt's
+// writer writes a lone half of a pair in a text) is JSON too: the string
+// holds that code unit alone, as a QString can.
+//
 // Beyond the grammar, three limits: arrays and objects nest at most
 // JsonDepthLimit deep, a number must lie within the range of a double
 // (RFC 8259 allows a reader such limits), and a name occurs at most once in
@@ -37,7 +41,10 @@ public:
     // A string's characters; a number's text as written; "true", "false" or
     // "null"; empty for an array or an object.
     QString text() const;
-    // The same text in UTF-8, without a copy.
+    // The same text in UTF-8, without a copy. A surrogate that a string
+    // holds alone is in it as three bytes like any other code point below
+    // U+10000 (ED A0 80 for U+D800): generalized UTF-8, as no well-formed
+    // UTF-8 holds it, so that no two strings share their bytes.
     QUtf8StringView utf8() const;
 
     // Elements of an array, members of an object; 0 for any other value.
@@ -46,6 +53,7 @@ public:
     JsonValue at(qsizetype index) const;
     // Name and value of member `index` of an object, in the order of the text.
     QString nameAt(qsizetype index) const;
+    QUtf8StringView nameUtf8At(qsizetype index) const;  // as utf8(), without a copy
     JsonValue valueAt(qsizetype index) const;
     // The value of the member of this name; nothing when the object has no
     // such member or the value is not an object.
@@ -92,8 +100,7 @@ struct JsonError
 
     Kind kind = Kind::None;
     // Syntax: the offset of the first character that cannot continue a JSON
-    // text (the length of the text when the text ends too early), except that
-    // an unpaired surrogate escape ("\ud800") is pointed at by its backslash.
+    // text (the length of the text when the text ends too early).
     // Limit: the opening bracket one level too deep, or the number's first
     // byte (0 for a text too large).
     qsizetype offset = 0;

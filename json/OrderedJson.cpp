@@ -55,8 +55,10 @@ void OrderedJson::writeQuoted(QByteArray& out, const QString& text)
         // Qt writes these characters as they are, but as they are they do not
         // come back: a text area breaks its text at the first four, so the
         // output window would show, and copy, a line break inside a string;
-        // and Qt's reader drops a U+FEFF that begins a string, taking it for a
-        // byte-order mark. As escapes they read back the same.
+        // and Qt's reader, with which earlier versions of this program read
+        // presets and other programs may read the prompt JSON, drops a U+FEFF
+        // that begins a string, taking it for a byte-order mark. As escapes
+        // they read back the same everywhere.
         static const struct
         {
             QByteArray raw;   // in UTF-8

@@ -11,7 +11,9 @@
 // which a text area breaks its text (the line and paragraph separators U+2028
 // and U+2029, and U+FDD0 and U+FDD1, which Qt's text documents take as frame
 // marks), so that JSON shown in a text area stays the same JSON, and for
-// U+FEFF, which Qt's reader drops from the start of a string.
+// U+FEFF, which Qt's JSON reader drops from the start of a string: earlier
+// versions of this program read presets with it, and other programs read
+// the prompt JSON with it.
 class OrderedJson
 {
 public:

@@ -5,14 +5,14 @@
 
 #include "app/DesktopSeams.h"
 #include "app/FileTypeGroup1.h"
+#include "app/FreedMemory.h"
+#include "form/FieldEdit.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetResult.h"
 #include "prompt/winPrompt.h"
 
-#include <QJsonValue>
-
-#include <exception>
+#include <QCheckBox>
 
 namespace {
 
@@ -28,17 +28,15 @@ Desktop::FileRequest presetFileRequest(const QString& title)
 }
 
 // Runs one preset action. What the libraries throw inside it (running out of
-// memory, say) ends it like a failure of its own, with the error's text as
-// the message; an error without a text gives "".
+// memory, say) ends it like a failure of its own, told in words of its own
+// (CurrentExceptionFailure).
 template <typename Action>
 PresetResult<void> guarded(Action action)
 {
     try {
         return action();
-    } catch (const std::exception& error) {
-        return PresetFailure{QString::fromLocal8Bit(error.what())};
     } catch (...) {
-        return PresetFailure{QString()};
+        return CurrentExceptionFailure();
     }
 }
 
@@ -47,23 +45,31 @@ PresetForm presetFormOf(const winMain& window)
     PresetForm form;
     form.combos = window.ComboValues();
     if (const QLineEdit* custom = window.txtAccessoriesCustom())
-        form.accessoriesCustom = custom->text();
+        form.accessoriesCustom = FieldValue(custom);
     form.accessories = window.AccessoryNamesSelected();
     return form;
 }
 
-PresetResult<void> applyPresetForm(winMain& window, const PresetForm& form)
+// The captions of the accessory boxes, for the names of a preset.
+AccessoryMatcher accessoryBoxesOf(const winMain& window)
 {
-    for (const Fields::Field& field : Fields::All()) {
-        const PresetResult<void> set =
-            window.SetComboValue(window.FieldCombo(field), QJsonValue(form.combos[field.index()]));
-        if (!set)
-            return set;
-    }
+    QStringList captions;
+    for (const QCheckBox* box : window.accessoryCheckboxes)
+        captions.append(box ? box->text() : QString());
+    return AccessoryMatcher(captions);
+}
+
+void applyPresetForm(winMain& window, const PresetForm& form)
+{
+    // The reader has made each member text already (PresetValueText), so
+    // each combo box takes its text as it is. Wrapped in a QJsonValue again
+    // for SetComboValue, a text would be copied twice on the way (Qt keeps
+    // JSON strings in CBOR form): with long values, most of the load.
+    for (const Fields::Field& field : Fields::All())
+        window.SetComboText(window.FieldCombo(field), form.combos[field.index()]);
     if (QLineEdit* custom = window.txtAccessoriesCustom())
-        custom->setText(form.accessoriesCustom);
+        SetFieldValue(custom, form.accessoriesCustom);
     window.ApplyAccessoriesFrom(&form.accessories);
-    return {};
 }
 
 } // namespace
@@ -100,18 +106,19 @@ void winMain::LoadPreset()
         const PresetResult<QByteArray> file = ReadPresetFile(path);
         if (!file)
             return file.failure();
-        const PresetResult<PresetForm> form = ReadPresetDocument(*file);
+        const PresetResult<PresetForm> form = ReadPresetDocument(*file, accessoryBoxesOf(*this));
         if (!form)
             return form.failure();
         // The output window is fetched (or made, hidden) before the form
         // changes, so that a failure there leaves the form as it was; its
         // texts go, as they no longer match the form.
         winPrompt* output = winPrompt::instance();
-        if (const PresetResult<void> applied = applyPresetForm(*this, *form); !applied)
-            return applied;
+        applyPresetForm(*this, *form);
         output->ClearOutputs();
         return {};
     });
+    // The file, its document and the form's earlier values have gone.
+    ReturnFreedMemory();
     if (!loaded)
         Desktop::seams().showMessage(this, QStringLiteral("Unable to load preset: ") + loaded.message());
 }

@@ -131,16 +131,10 @@ void winPrompt::DisplayPrompt(const QString& prompt, const QString& json)
     if (OutputArea* area = txtJsonOutput())
         area->setWholeText(json);
 
-    if (isVisible()) {
-        // A window already shown, perhaps minimised or behind the main
-        // window, comes to the front so that the new texts are seen; the
-        // focus stays where the user left it.
-        if (isMinimized())
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        raise();
-    } else {
-        show();
-    }
+    // A window already shown, perhaps minimised or behind the main window,
+    // comes to the front so that the new texts are seen; the focus stays
+    // where the user left it.
+    BringBack(this, Focus::Leave);
     // The marks of the words on screen are in the first frame.
     for (OutputArea* area : {txtPromptOutput(), txtJsonOutput()}) {
         if (area)

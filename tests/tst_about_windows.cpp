@@ -2,6 +2,8 @@
 // opened from the Help menu, their texts and controls, OK, the licence button,
 // the link and the donation picture.
 
+#include "Screenshots.h"
+#include "TestFonts.h"
 #include "TestMain.h"
 #include "TestPalette.h"
 #include "TestPixels.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -38,11 +41,6 @@ public:
 QString pictureBesideTheTests()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DonatePayPal.png"));
-}
-
-QString buildFolderFile(const char* name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
 }
 
 // Ends every window of a kind, as the user would with its own means, and lets
@@ -74,14 +72,10 @@ QString shownLicenseText()
     return LicenseText(RunningProgramName()).replace(LineEnding, QStringLiteral("\n"));
 }
 
-// Whether a label's plain text shows in full within its box in a font.
-bool textFits(const QLabel* label, const QFont& font)
-{
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), QSize(label->width(), 10000)),
-                                                         flags, label->text());
-    return needed.width() <= label->width() && needed.height() <= label->height();
-}
+// The three actions that bring up the about or the licence window, and the
+// states a window may be in when one of them is chosen.
+enum class Action { HelpAbout, HelpLicense, LicenseButton };
+enum class State { Hidden, Minimized, Behind };
 
 enum class Kind { Label, Button, Picture };
 
@@ -179,36 +173,21 @@ private slots:
         QCOMPARE(children.size(), int(std::size(aboutRoster)));
         QWidget* control = children[row];
         QCOMPARE(control->objectName(), QLatin1String(expected.name));
-        const QRect box = control->geometry();
-        if (expected.kind == Kind::Button) {
-            // The caption shows in full, or the button takes all the room
-            // the window's margins leave it.
-            const QRect inside(10, 0, 214, 398);
-            QVERIFY2(control->sizeHint().width() <= box.width() || box.left() == inside.left()
-                         || box.right() == inside.right(),
-                     expected.name);
-        }
-        if (expected.kind == Kind::Button && box != expected.box) {
-            // A caption too wide for this platform's font widens its button
-            // about the same centre, inside the window.
-            QVERIFY(box.width() > expected.box.width());
-            QVERIFY(std::abs((2 * box.left() + box.width()) - (2 * expected.box.left() + expected.box.width())) <= 1);
-            QCOMPARE(box.top(), expected.box.top());
-            QCOMPARE(box.height(), expected.box.height());
-            QVERIFY(QRect(10, 0, 214, 398).contains(box));
-            QVERIFY(control->sizeHint().width() > expected.box.width());
-            qInfo("%s widens from %d to %d", expected.name, expected.box.width(), box.width());
-        } else {
-            QCOMPARE(box, expected.box);
-        }
+        // Every control keeps its box; a caption shows in full, at its own
+        // size or at a smaller one no smaller than it needs.
+        QCOMPARE(control->geometry(), expected.box);
         QVERIFY(control->isVisibleTo(about));
         QVERIFY(control->isEnabled());
         QVERIFY(control->toolTip().isEmpty());
 
-        const int pointSize = expected.pointSize ? expected.pointSize : QApplication::font().pointSize();
-        if (expected.kind == Kind::Button)
-            QCOMPARE(control->font().pointSize(), pointSize);
+        const qreal own = expected.pointSize ? expected.pointSize : QApplication::font().pointSizeF();
         if (expected.kind != Kind::Picture) {
+            QVERIFY(control->font().pointSizeF() <= own);
+            QVERIFY2(ShowsInFull(control, control->font()), expected.name);
+            if (control->font().pointSizeF() < own) {
+                QVERIFY2(!ShowsInFull(control, PointLarger(control)), expected.name);
+                qInfo("%s takes %g points", expected.name, control->font().pointSizeF());
+            }
             QCOMPARE(control->font().bold(), expected.bold);
             QVERIFY(!control->font().italic());
             QCOMPARE(control->font().underline(), expected.name == QLatin1String("lblLink"));
@@ -220,17 +199,6 @@ private slots:
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QCOMPARE(label->textInteractionFlags(), Qt::NoTextInteraction);
             QCOMPARE(label->wordWrap(), expected.name == QLatin1String("lblCopywrite"));
-            // The text shows in full: at the label's own size, or at the
-            // largest smaller one at which it fits this platform's font.
-            QVERIFY(label->font().pointSize() <= pointSize);
-            QVERIFY2(textFits(label, label->font()), expected.name);
-            if (label->font().pointSize() < pointSize) {
-                QFont larger = label->font();
-                larger.setPointSize(larger.pointSize() + 1);
-                QVERIFY(!textFits(label, larger));
-                qInfo("%s shrinks from %d to %d points", expected.name, pointSize,
-                      label->font().pointSize());
-            }
             // Black, the link blue, in the light appearance.
             QCOMPARE(label->palette().color(QPalette::WindowText),
                      expected.name == QLatin1String("lblLink") ? QColor(0, 0, 255) : QColor(0, 0, 0));
@@ -246,6 +214,106 @@ private slots:
             QVERIFY(qobject_cast<QLabel*>(control));
             break;
         }
+    }
+
+    // Whatever font the system gives the program, every control of the about
+    // window and the licence window's OK keep their boxes, and every caption
+    // shows in full.
+    void captionsShowInFullInAnyFont_data()
+    {
+        AddApplicationFontRows();
+    }
+
+    void captionsShowInFullInAnyFont()
+    {
+        QFETCH(QFont, font);
+        const QFont system = QApplication::font();
+        auto restore = qScopeGuard([&] {
+            QApplication::setFont(system);
+            closeAll<winAbout>();
+            closeAll<winLicense>();
+        });
+        QApplication::setFont(font);
+        closeAll<winAbout>();
+        closeAll<winLicense>();
+
+        winAbout* about = winAbout::instance();
+        for (const AboutControl& expected : aboutRoster) {
+            QWidget* control = about->findChild<QWidget*>(QLatin1String(expected.name));
+            QCOMPARE(control->geometry(), expected.box);
+            QVERIFY2(ShowsInFull(control, control->font()), expected.name);
+        }
+        QPushButton* ok = winLicense::instance()->btnOK();
+        QCOMPARE(ok->geometry(), QRect(505, 543, 84, 24));
+        QVERIFY(ShowsInFull(ok, ok->font()));
+        SaveScreenshot(about, QStringLiteral("about-window-%1")
+                                  .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+    }
+
+    // Every action that brings up the about or the licence window brings it
+    // back to the user whatever its state: hidden, minimised, or behind
+    // another window (the window the action is chosen in, active in front).
+    void actionsBringTheWindowBack_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("state");
+        const std::pair<Action, const char*> actions[] = {
+            {Action::HelpAbout, "Help > About"},
+            {Action::HelpLicense, "Help > License Agreement"},
+            {Action::LicenseButton, "about window's License Agreement"}};
+        const std::pair<State, const char*> states[] = {
+            {State::Hidden, "hidden"}, {State::Minimized, "minimised"}, {State::Behind, "behind"}};
+        for (const auto& [action, actionName] : actions) {
+            for (const auto& [state, stateName] : states)
+                QTest::addRow("%s, %s", actionName, stateName) << int(action) << int(state);
+        }
+    }
+
+    void actionsBringTheWindowBack()
+    {
+        QFETCH(int, action);
+        QFETCH(int, state);
+        winMain* main = winMain::instance();
+        winAbout* about = winAbout::instance();
+        QWidget* target = Action(action) == Action::HelpAbout ? static_cast<QWidget*>(about)
+                                                               : winLicense::instance();
+        // The action is chosen in the main window, or in the about window.
+        QWidget* from = Action(action) == Action::LicenseButton ? static_cast<QWidget*>(about) : main;
+        target->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(target));
+        if (State(state) == State::Hidden)
+            target->hide();
+        if (State(state) == State::Minimized)
+            target->showMinimized();
+        from->show();
+        from->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(from));
+        QVERIFY(!target->isActiveWindow());
+        QCOMPARE(target->isMinimized(), State(state) == State::Minimized);
+
+        switch (Action(action)) {
+        case Action::HelpAbout:
+            MainMenuBar::instance()->entryNamed(QStringLiteral("HelpAbout"))->trigger();
+            break;
+        case Action::HelpLicense:
+            MainMenuBar::instance()->entryNamed(QStringLiteral("HelpLicenseAgreement"))->trigger();
+            break;
+        case Action::LicenseButton:
+            QTest::mouseClick(about->btnLicense(), Qt::LeftButton);
+            break;
+        }
+
+        // The same window, shown, not minimised, and the active one.
+        if (Action(action) == Action::HelpAbout) {
+            QCOMPARE(openWindows<winAbout>().size(), 1);
+            QCOMPARE(winAbout::instance(), target);
+        } else {
+            QCOMPARE(openWindows<winLicense>().size(), 1);
+            QCOMPARE(winLicense::instance(), target);
+        }
+        QVERIFY(target->isVisible());
+        QVERIFY(!target->isMinimized());
+        QVERIFY(QTest::qWaitForWindowActive(target));
     }
 
     void aboutTabOrder()
@@ -371,7 +439,10 @@ private slots:
         QPushButton* ok = license->btnOK();
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QCOMPARE(ok->font().families().value(0), QStringLiteral("Consolas"));
-        QCOMPARE(ok->font().pointSize(), 15);
+        // 15 points, or a smaller size no smaller than "OK" needs.
+        QVERIFY(ok->font().pointSizeF() <= 15);
+        QVERIFY(ShowsInFull(ok, ok->font()));
+        QVERIFY(ok->font().pointSizeF() == 15 || !ShowsInFull(ok, PointLarger(ok)));
         QVERIFY(ok->font().bold());
         // Consolas, or a monospace font where it is absent.
         QVERIFY(QFontInfo(ok->font()).fixedPitch());
@@ -422,19 +493,27 @@ private slots:
         closeAll<winLicense>();
     }
 
-    // Before the picture file is there.
+    // Before the picture file is there. Any mouse button opens the address,
+    // on the way down.
     void mouseDownOpensTheAddressOncePerPress_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("address");
-        QTest::newRow("link") << "lblLink" << MakerWebSiteAddress();
-        QTest::newRow("empty picture") << "imgDonate" << DonationPageAddress();
+        QTest::addColumn<Qt::MouseButton>("button");
+        const std::pair<const char*, Qt::MouseButton> buttons[] = {
+            {"left", Qt::LeftButton}, {"right", Qt::RightButton},
+            {"middle", Qt::MiddleButton}, {"back", Qt::BackButton}};
+        for (const auto& [name, button] : buttons) {
+            QTest::addRow("link, %s", name) << "lblLink" << MakerWebSiteAddress() << button;
+            QTest::addRow("empty picture, %s", name) << "imgDonate" << DonationPageAddress() << button;
+        }
     }
 
     void mouseDownOpensTheAddressOncePerPress()
     {
         QFETCH(QString, control);
         QFETCH(QString, address);
+        QFETCH(Qt::MouseButton, button);
         QVERIFY(DonatePayPal().isNull());
         winAbout* about = winAbout::instance();
         about->show();
@@ -444,21 +523,19 @@ private slots:
         QVERIFY(target);
 
         // On the way down, before the button is released.
-        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mousePress(target, button, {}, QPoint(3, 3));
         QCOMPARE(seams.opened, QList<QUrl>{QUrl(address)});
-        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseRelease(target, button, {}, QPoint(3, 3));
         QCOMPARE(seams.opened.size(), 1);
 
-        // Anywhere on the control; other buttons do nothing.
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 2, target->height() - 2));
-        QCOMPARE(seams.opened.size(), 2);
-        QTest::mouseClick(target, Qt::RightButton);
-        QTest::mouseClick(target, Qt::MiddleButton);
+        // Anywhere on the control, with or without a modifier key.
+        QTest::mouseClick(target, button, Qt::ControlModifier,
+                          QPoint(target->width() - 2, target->height() - 2));
         QCOMPARE(seams.opened.size(), 2);
 
         // A double-click is two presses, as the window system delivers them.
         QWindow* window = about->windowHandle();
-        QTest::mouseDClick(window, Qt::LeftButton, {}, target->mapTo(about, QPoint(4, 4)));
+        QTest::mouseDClick(window, button, {}, target->mapTo(about, QPoint(4, 4)));
         QCOMPARE(seams.opened.size(), 4);
         for (const QUrl& url : seams.opened)
             QCOMPARE(url.toString(), address);
@@ -466,7 +543,7 @@ private slots:
         // The link keeps working after the window was hidden and shown again.
         about->hide();
         about->show();
-        QTest::mouseClick(target, Qt::LeftButton);
+        QTest::mouseClick(target, button);
         QCOMPARE(seams.opened.size(), 5);
     }
 
@@ -570,8 +647,8 @@ private slots:
         const QImage painted = license->btnOK()->grab().toImage();
         COMPARE_COLOUR(painted.pixelColor(6, painted.height() / 2), winLicense::OkBackground);
 
-        about->grab().save(buildFolderFile("about-window-dark.png"));
-        license->grab().save(buildFolderFile("license-window-dark.png"));
+        SaveScreenshot(about, QStringLiteral("about-window-dark"));
+        SaveScreenshot(license, QStringLiteral("license-window-dark"));
 
         QApplication::setPalette(light);
         QApplication::processEvents();
@@ -580,11 +657,63 @@ private slots:
                  QColor(0, 0, 255));
     }
 
+    // The link keeps a link's colour that reads on the window's background:
+    // blue where blue reads, the palette's link colour where that reads,
+    // else a blue made lighter (on a dark background) or darker (on a light
+    // one) just as far as it takes, never the plain text's colour.
+    void linkColorReadsAsALink_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<QColor>("expected");   // invalid: a shade of blue
+        QPalette darkLink = DarkPalette();
+        darkLink.setColor(QPalette::Link, QColor(0x1a, 0x4a, 0x9a));
+        QPalette defaultLink = DarkPalette();
+        defaultLink.setColor(QPalette::Link, QColor(0x00, 0x00, 0xFF));
+        QPalette grey = DarkPalette();
+        grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+        grey.setColor(QPalette::Link, QColor(0x00, 0x00, 0xFF));
+        QTest::newRow("light") << QApplication::palette() << QColor(0x00, 0x00, 0xFF);
+        QTest::newRow("dark, readable link colour") << DarkPalette() << DarkPalette().color(QPalette::Link);
+        QTest::newRow("dark, dark link colour") << darkLink << QColor();
+        QTest::newRow("dark, blue link colour") << defaultLink << QColor();
+        QTest::newRow("mid-grey window") << grey << QColor();
+    }
+
+    void linkColorReadsAsALink()
+    {
+        QFETCH(QPalette, palette);
+        QFETCH(QColor, expected);
+        winAbout* about = winAbout::instance();
+        const QPalette before = QApplication::palette();
+        auto restore = qScopeGuard([&] {
+            QApplication::setPalette(before);
+            QApplication::processEvents();
+        });
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+
+        const QColor background = about->palette().color(QPalette::Window);
+        const QColor link = about->findChild<QLabel*>(QStringLiteral("lblLink"))->palette().color(QPalette::WindowText);
+        QVERIFY(Appearance::ContrastRatio(link, background) >= Appearance::MinimumContrast);
+        if (expected.isValid()) {
+            QCOMPARE(link, expected);
+        } else {
+            // Blue, and plainly coloured: neither white, black nor grey.
+            const QColor hsl = link.toHsl();
+            QVERIFY2(hsl.hslHue() >= 200 && hsl.hslHue() <= 260, qPrintable(link.name()));
+            QVERIFY2(hsl.hslSaturationF() >= 0.5, qPrintable(link.name()));
+            QVERIFY2(hsl.lightnessF() > 0.02 && hsl.lightnessF() < 0.95, qPrintable(link.name()));
+            QVERIFY(link != palette.color(QPalette::WindowText));
+            qInfo("link %s on %s", qPrintable(link.name()), qPrintable(background.name()));
+        }
+        if (QByteArray(QTest::currentDataTag()) == "dark, blue link colour")
+            SaveScreenshot(about, QStringLiteral("about-window-dark-blue-link"));
+    }
+
     void screenshots()
     {
-        // For a person to look at; nothing here is asserted about pixels.
-        winAbout::instance()->grab().save(buildFolderFile("about-window.png"));
-        winLicense::instance()->grab().save(buildFolderFile("license-window.png"));
+        SaveScreenshot(winAbout::instance(), QStringLiteral("about-window"));
+        SaveScreenshot(winLicense::instance(), QStringLiteral("license-window"));
     }
 
 private:

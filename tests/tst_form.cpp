@@ -1,14 +1,15 @@
 // The character form as the user sees it: the sixty-two controls, their
 // order, captions, boxes, fonts and colours, and the tab order.
 
+#include "Screenshots.h"
+#include "TestFonts.h"
 #include "TestMain.h"
 #include "TestPalette.h"
 #include "app/Appearance.h"
 #include "form/winMain.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QStyleFactory>
+#include <QScopeGuard>
 
 namespace {
 
@@ -189,22 +190,22 @@ private slots:
         QWidget* control = window->findChild<QWidget*>(QLatin1String(expected.name));
         QVERIFY(control);
 
-        // Each control stands at its box; a caption that would not fit this
-        // platform's font may widen or heighten its box, nothing else.
-        const QRect box = control->geometry();
-        QCOMPARE(box.topLeft(), expected.box.topLeft());
-        if (box.size() != expected.box.size()) {
-            QVERIFY(box.width() >= expected.box.width() && box.height() >= expected.box.height());
-            const QSize text = control->fontMetrics().size(0, captionOf(control));
-            QVERIFY2(text.width() > expected.box.width() - 8 || text.height() > expected.box.height() - 4,
-                     qPrintable(QStringLiteral("%1 grew although its caption fits").arg(expected.name)));
-            qInfo("%s grows from %dx%d to %dx%d", expected.name, expected.box.width(),
-                  expected.box.height(), box.width(), box.height());
+        // Each control stands at its box, whatever the font; its caption
+        // shows in full, at its own size or at a smaller one no smaller than
+        // it needs (the headings, the check boxes and the action buttons each
+        // at one size).
+        QCOMPARE(control->geometry(), expected.box);
+        const bool bold14 = expected.kind == Kind::Heading || expected.kind == Kind::Button;
+        const qreal own = bold14 ? 14 : QApplication::font().pointSizeF();
+        QVERIFY(control->font().pointSizeF() <= own);
+        QVERIFY2(ShowsInFull(control, control->font()), expected.name);
+        if (control->font().pointSizeF() < own) {
+            if (!bold14 && expected.kind != Kind::Check)
+                QVERIFY2(!ShowsInFull(control, PointLarger(control)), expected.name);
+            qInfo("%s takes %g points", expected.name, control->font().pointSizeF());
         }
 
-        const bool bold14 = expected.kind == Kind::Heading || expected.kind == Kind::Button;
         QCOMPARE(control->font().bold(), bold14);
-        QCOMPARE(control->font().pointSize(), bold14 ? 14 : QApplication::font().pointSize());
         QVERIFY(!control->font().italic());
         QVERIFY(!control->font().underline());
 
@@ -234,6 +235,62 @@ private slots:
                                     + controls[j]->objectName()));
             }
         }
+    }
+
+    // Whatever font the system gives the program, every control keeps its
+    // box and every caption shows in full: the row of action buttons keeps
+    // its gaps of 12 and its right edge at 940, in the form's band from 20 to
+    // 940, its three captions at one size, as the section headings and the
+    // accessory check boxes are.
+    void captionsShowInFullInAnyFont_data()
+    {
+        AddApplicationFontRows();
+    }
+
+    void captionsShowInFullInAnyFont()
+    {
+        QFETCH(QFont, font);
+        const QFont system = QApplication::font();
+        auto restore = qScopeGuard([&] {
+            QApplication::setFont(system);
+            rebuildMainWindow();
+        });
+        QApplication::setFont(font);
+        rebuildMainWindow();
+        window = winMain::instance();
+
+        for (const Expected& row : form) {
+            QWidget* control = window->findChild<QWidget*>(QLatin1String(row.name));
+            QCOMPARE(control->geometry(), row.box);
+            QVERIFY2(ShowsInFull(control, control->font()), row.name);
+        }
+
+        const QList<QWidget*> actions{window->btnGenerate(), window->btnSavePreset(),
+                                      window->btnLoadPreset()};
+        for (int i = 0; i + 1 < actions.size(); ++i)
+            QCOMPARE(actions[i + 1]->x() - (actions[i]->x() + actions[i]->width()), 12);
+        QVERIFY(actions.first()->x() >= 20);
+        QCOMPARE(actions.last()->x() + actions.last()->width(), 940);
+
+        QList<QWidget*> headings, checks;
+        for (const Expected& row : form) {
+            if (row.kind == Kind::Heading)
+                headings << window->findChild<QWidget*>(QLatin1String(row.name));
+            if (row.kind == Kind::Check)
+                checks << window->findChild<QWidget*>(QLatin1String(row.name));
+        }
+        for (const QList<QWidget*>& set : {actions, headings, checks}) {
+            const qreal size = set.first()->font().pointSizeF();
+            bool needed = size == (set == checks ? font.pointSizeF() : 14);
+            for (QWidget* control : set) {
+                QCOMPARE(control->font().pointSizeF(), size);
+                needed = needed || !ShowsInFull(control, PointLarger(control));
+            }
+            // Smaller than their own size only as far as one of them needs.
+            QVERIFY2(needed, qPrintable(set.first()->objectName()));
+        }
+        SaveScreenshot(window, QStringLiteral("main-window-%1")
+                                   .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
     }
 
     void resizingMovesNothing()
@@ -301,7 +358,7 @@ private slots:
                 QCOMPARE(control->palette().color(QPalette::Text), QColor(Qt::black));
             }
         }
-        window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("main-window-dark.png"));
+        SaveScreenshot(window, QStringLiteral("main-window-dark"));
 
         QApplication::setPalette(light);
         QApplication::processEvents();
@@ -310,11 +367,18 @@ private slots:
 
     void screenshot()
     {
-        // For a person to look at; nothing here is asserted about pixels.
-        window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("main-window.png"));
+        SaveScreenshot(window, QStringLiteral("main-window"));
     }
 
 private:
+    // Ends the main window and builds a new one, in the application's font.
+    static void rebuildMainWindow()
+    {
+        winMain::instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        winMain::instance();
+    }
+
     winMain* window = nullptr;
 };
 

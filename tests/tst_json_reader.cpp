@@ -72,12 +72,12 @@ private slots:
         row("raw U+001F", "\"\x1F\"", 1, control);
         row("raw LF in a name", "{\"a\nb\":1}", 3, control);
 
-        const char* surrogate = "unpaired surrogate escape";
-        row("a high surrogate alone", R"(["x\ud800"])", 3, surrogate);
-        row("a low surrogate alone", R"(["\udc00\ud800"])", 2, surrogate);
-        row("a high surrogate before a letter", R"("\uD83D\u0041")", 1, surrogate);
-        row("two high surrogates", R"("\ud800\ud800\udc00")", 1, surrogate);
-        row("a high surrogate at the end", "\"\\ud800", 1, surrogate);
+        // A lone half of a surrogate pair is read as such; what follows it is
+        // checked as ever.
+        row("a high surrogate at the end of the text", "\"\\ud800", 7, "unterminated string");
+        row("a high surrogate before a broken escape", R"("\ud800\u00G1")", 11, escape);
+        row("a high surrogate outside a string", R"([1,\ud800])", 3, "expected a value");
+        row("a high surrogate before a raw LF", "[\"\\ud800\n\"]", 8, control);
 
         const char* number = "invalid number";
         row(".5", "[.5]", 1, "expected a value");
@@ -308,6 +308,65 @@ private slots:
         QCOMPARE(object.member(u"v")->text(), text);
         QVERIFY(object.member(text));
         QVERIFY(object.member(text) == object.valueAt(0));
+    }
+
+    // Qt's writer writes a lone half of a surrogate pair in a text as its
+    // escape; the string holds that code unit alone, in its place.
+    void keepsUnpairedSurrogates_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+
+        const auto units = [](std::initializer_list<char16_t> list) {
+            QString text;
+            for (const char16_t unit : list)
+                text += QChar(unit);
+            return text;
+        };
+        QTest::newRow("a high half alone") << QByteArray(R"("\ud800")") << units({0xD800});
+        QTest::newRow("a low half alone") << QByteArray(R"("\uDFFF")") << units({0xDFFF});
+        QTest::newRow("after a letter") << QByteArray(R"("x\ud800")") << units({u'x', 0xD800});
+        QTest::newRow("the halves in the wrong order")
+            << QByteArray(R"("\udc00\ud800")") << units({0xDC00, 0xD800});
+        QTest::newRow("a high half before a letter")
+            << QByteArray(R"("\uD83D\u0041")") << units({0xD83D, u'A'});
+        QTest::newRow("a high half before a raw letter") << QByteArray(R"("\uD83Dz")") << units({0xD83D, u'z'});
+        QTest::newRow("two high halves, then a low one")
+            << QByteArray(R"("\ud800\ud800\udc00")") << units({0xD800, 0xD800, 0xDC00});
+        QTest::newRow("beside other escapes and raw characters")
+            << QByteArray("\"\\\\ud800 \\\"\\ud83d\xC3\xA9\\n\\ud83d\\ude00\"")
+            << units({u'\\', u'u', u'd', u'8', u'0', u'0', u' ', u'"', 0xD83D, 0xE9, u'\n', 0xD83D, 0xDE00});
+    }
+
+    void keepsUnpairedSurrogates()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+
+        const JsonDocument alone = read(json);
+        QCOMPARE(alone.root().kind(), Kind::String);
+        QCOMPARE(alone.root().text(), text);
+
+        // As a value, an element and a name, beside a string without one.
+        const JsonDocument inside = read("{" + json + ":[" + json + ",\"\\u00e9\"],\"v\":" + json + "}");
+        const JsonValue object = inside.root();
+        QCOMPARE(object.nameAt(0), text);
+        QCOMPARE(object.valueAt(0).at(0).text(), text);
+        QCOMPARE(object.valueAt(0).at(1).text(), QStringLiteral("é"));
+        QCOMPARE(object.member(u"v")->text(), text);
+        QVERIFY(object.member(text) == object.valueAt(0));
+    }
+
+    // Two names that differ only in a lone half are two names.
+    void unpairedSurrogatesTellNamesApart()
+    {
+        const JsonDocument document = read(R"({"\ud800":1,"\udc00":2,"\ufffd":3,"?":4})");
+        QCOMPARE(document.root().size(), 4);
+        QCOMPARE(document.root().member(QString(QChar(0xDC00)))->text(), QStringLiteral("2"));
+
+        const JsonReading repeated = ReadJson(R"({"\ud800":1,"\uD800":2})");
+        QCOMPARE(repeated.error.kind, ErrorKind::RepeatedName);
+        QCOMPARE(repeated.error.offset, 12);
     }
 
     void aByteOrderMarkOnlyStandsFirst()

@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 #include "app/DesktopSeams.h"
+#include "form/FieldEdit.h"
 #include "form/winMain.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
@@ -13,15 +14,25 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(PresetForm)
 
@@ -62,7 +73,7 @@ const char* const AccessoryNames[] = {
     "Backpack", "Belt", "Gloves", "Scarf", "Piercings", "Headphones", "Mask",
 };
 
-// Everything of the form that a preset can change, as the user sees it.
+// Everything of the form that a preset can change: the fields' whole values.
 struct FormState
 {
     QStringList comboTexts;  // edit texts, untrimmed
@@ -77,10 +88,10 @@ FormState stateOf(const winMain* window)
 {
     FormState state;
     for (const QComboBox* combo : window->ComboControls()) {
-        state.comboTexts << combo->currentText();
+        state.comboTexts << FieldValue(combo);
         state.rows << combo->currentIndex();
     }
-    state.custom = window->txtAccessoriesCustom()->text();
+    state.custom = FieldValue(window->txtAccessoriesCustom());
     for (const QCheckBox* box : window->accessoryCheckboxes) {
         if (box->isChecked())
             state.checked << box->text();
@@ -241,6 +252,180 @@ private:
     bool m_ok = false;
 };
 
+// Lets go of a reader or writer that waits on a named pipe, should the
+// program wait on one: when the test has not finished with the pipe by the
+// deadline, the pipe is opened (which never waits with O_RDWR) and closed
+// again, so that the test fails rather than hang the suite.
+class PipeDeadline
+{
+public:
+    explicit PipeDeadline(const QString& path, std::chrono::seconds limit = std::chrono::seconds(30))
+        : m_path(QFile::encodeName(path))
+        , m_watch([this, limit] {
+            std::unique_lock lock(m_mutex);
+            if (m_finished.wait_for(lock, limit, [this] { return m_done; }))
+                return;
+            m_expired = true;
+            const int fd = ::open(m_path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {}
+    ~PipeDeadline() { finish(); }
+
+    // True when the deadline passed.
+    bool finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_finished.notify_all();
+        if (m_watch.joinable())
+            m_watch.join();
+        return m_expired;
+    }
+
+private:
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    bool m_expired = false;
+    std::thread m_watch;
+};
+
+// What stands at each path in a folder and below it, as the system tells it
+// without following links: kind, file, device, size, content, link target.
+QStringList folderState(const QString& folder)
+{
+    QStringList state;
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                             | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+            state << name + QStringLiteral(": gone");
+            continue;
+        }
+        QString line = QStringLiteral("%1: mode %2 inode %3 device %4 size %5")
+                           .arg(name)
+                           .arg(info.st_mode, 0, 8)
+                           .arg(info.st_ino)
+                           .arg(info.st_rdev)
+                           .arg(info.st_size);
+        if (S_ISLNK(info.st_mode))
+            line += QStringLiteral(" -> ") + QFile::symLinkTarget(path);
+        else if (S_ISREG(info.st_mode))
+            line += QStringLiteral(" ") + QString::fromLatin1(contentOf(path).toHex());
+        state << line;
+        if (S_ISDIR(info.st_mode)) {
+            for (const QString& inner : folderState(path))
+                state << name + QLatin1Char('/') + inner;
+        }
+    }
+    return state;
+}
+
+bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool makeSocket(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (std::size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);  // the socket file stays
+    return bound;
+}
+
+// A character device like /dev/null; needs the right to make one (root).
+bool makeDevice(const QString& path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+bool makeLink(const QString& target, const QString& path)
+{
+    return QFile::link(target, path);
+}
+
+// Makes the thing a row names at the path "<folder>/target.vlm" (or, for
+// the path kinds, a path of that kind), and gives the path to choose; ""
+// with `skip` set when this machine cannot make it.
+QString makeTarget(const QString& folder, const QString& kind, QString& skip)
+{
+    const QString path = folder + QStringLiteral("/target.vlm");
+    const QString other = folder + QStringLiteral("/other");
+    bool made = true;
+    if (kind == QLatin1String("named pipe")) {
+        made = makeFifo(path);
+    } else if (kind == QLatin1String("link to a named pipe")) {
+        made = makeFifo(other) && makeLink(other, path);
+    } else if (kind == QLatin1String("socket")) {
+        made = makeSocket(path);
+    } else if (kind == QLatin1String("device") || kind == QLatin1String("link to a device")) {
+        if (!makeDevice(kind == QLatin1String("device") ? path : other)) {
+            skip = QStringLiteral("this user may not make a device node (root may): ") + qt_error_string(errno);
+            return QString();
+        }
+        if (kind != QLatin1String("device"))
+            made = makeLink(other, path);
+    } else if (kind == QLatin1String("folder")) {
+        made = QDir(folder).mkdir(QStringLiteral("target.vlm"));
+    } else if (kind == QLatin1String("link to a folder")) {
+        made = QDir(folder).mkdir(QStringLiteral("other")) && makeLink(other, path);
+    } else if (kind == QLatin1String("loop of links")) {
+        made = makeLink(other, path) && makeLink(path, other);
+    } else if (kind == QLatin1String("dangling link")) {
+        made = makeLink(folder + QStringLiteral("/nowhere.vlm"), path);
+    } else if (kind == QLatin1String("link to a dangling link")) {
+        made = makeLink(folder + QStringLiteral("/nowhere.vlm"), other) && makeLink(other, path);
+    } else if (kind == QLatin1String("link into a missing folder")) {
+        made = makeLink(other + QStringLiteral("/nowhere.vlm"), path);
+    } else if (kind == QLatin1String("under a file")) {
+        writeFile(other, "not a folder");
+        return other + QStringLiteral("/target.vlm");
+    } else if (kind == QLatin1String("in a missing folder")) {
+        return other + QStringLiteral("/target.vlm");
+    } else if (kind == QLatin1String("missing")) {
+        return path;
+    } else if (kind == QLatin1String("name too long")) {
+        return folder + QLatin1Char('/') + QString(300, QLatin1Char('x')) + QStringLiteral(".vlm");
+    } else if (kind == QLatin1String("regular file")) {
+        writeFile(path, R"({"style":"Earlier"})");
+    } else {
+        qFatal("no such kind: %s", qPrintable(kind));
+    }
+    if (!made)
+        qFatal("cannot make a %s: %s", qPrintable(kind), qPrintable(qt_error_string(errno)));
+    return path;
+}
+
+// What the race rows do between the program's check of the path and its
+// opening or replacing: they put something else at the path.
+QString raceKind;
+void replaceOnceChecked(const QString& path)
+{
+    QFile::remove(path);
+    if (raceKind == QLatin1String("named pipe"))
+        QVERIFY(makeFifo(path));
+    else if (raceKind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (raceKind == QLatin1String("socket"))
+        QVERIFY(makeSocket(path));
+}
+
 } // namespace
 
 class PresetsTest : public QObject
@@ -260,6 +445,7 @@ private slots:
 
     void cleanup()
     {
+        SetPresetFileHook(nullptr);
         Desktop::setSeams(nullptr);
         window->ClearForm();
         // Each test shows the output window afresh.
@@ -365,12 +551,23 @@ private slots:
 
         QTest::newRow("nothing filled in") << PresetForm();
 
-        // Qt's reader drops a U+FEFF that begins a string; the writer escapes it.
+        // A U+FEFF that begins a text is kept (Qt's reader, of earlier versions,
+        // dropped one; the writer escapes it).
         PresetForm bom;
         bom.combos[0] = QStringLiteral("\uFEFFElf");
         bom.combos[16] = QStringLiteral("\uFEFF");
         bom.accessoriesCustom = QStringLiteral("\uFEFF hat \uFEFF");
         QTest::newRow("zero-width no-break space first") << bom;
+
+        // A lone half of a surrogate pair (pasted from a program that cut a
+        // pair in two) is written as its escape and read back as it was.
+        PresetForm halves;
+        halves.combos[0] = QString(QChar(0xD800));
+        halves.combos[1] = QStringLiteral("Elf") + QChar(0xDFFF);
+        halves.combos[2] = QString(QChar(0xDC00)) + QChar(0xD83D) + QStringLiteral("A");
+        halves.combos[3] = QString(QChar(0xD83D)) + QStringLiteral("\U0001F9DD");
+        halves.accessoriesCustom = QStringLiteral(" hat, ") + QChar(0xDBFF) + QStringLiteral(" ");
+        QTest::newRow("lone halves of surrogate pairs") << halves;
     }
 
     void loadingGivesBackTheSavedForm()
@@ -398,33 +595,137 @@ private slots:
         QCOMPARE(loaded.checked, expected.checked);
     }
 
-    void loadingRefusesABadFileAndChangesNothing_data()
+    // What a file holds reaches the form exactly as written: every digit of
+    // a number, "-0", every character of a text however it is escaped.
+    void loadingShowsValuesAsWritten_data()
     {
-        QTest::addColumn<QString>("what");  // "file", "folder", "missing", "pipe", "oversize"
+        QTest::addColumn<QByteArray>("json");  // a value
+        QTest::addColumn<QString>("text");     // the combo text it gives
+
+        QTest::newRow("-0") << QByteArray("-0") << QStringLiteral("-0");
+        QTest::newRow("twenty digits") << QByteArray("12345678901234567890") << QStringLiteral("12345678901234567890");
+        QTest::newRow("a fraction of many digits")
+            << QByteArray("0.1000000000000000055511151231257827021181583404541015625")
+            << QStringLiteral("0.1000000000000000055511151231257827021181583404541015625");
+        QTest::newRow("an exponent") << QByteArray("1E+2") << QStringLiteral("1E+2");
+        QTest::newRow("a trailing zero") << QByteArray("2.50") << QStringLiteral("2.50");
+        QTest::newRow("true") << QByteArray("true") << QStringLiteral("true");
+        QTest::newRow("null") << QByteArray("null") << QString();
+        QTest::newRow("U+FEFF raw, first") << QByteArray("\"\xEF\xBB\xBF" "Elf\"") << QStringLiteral("\uFEFFElf");
+        QTest::newRow("U+FEFF escaped, first") << QByteArray(R"("\ufeffElf")") << QStringLiteral("\uFEFFElf");
+        QTest::newRow("U+FEFF alone") << QByteArray("\"\xEF\xBB\xBF\"") << QStringLiteral("\uFEFF");
+        QTest::newRow("a Windows path, escaped") << QByteArray(R"("C:\\Users\\me")") << QStringLiteral("C:\\Users\\me");
+        QTest::newRow("a lone half, escaped") << QByteArray(R"("x\ud800")") << QStringLiteral("x") + QChar(0xD800);
+        QTest::newRow("blanks kept") << QByteArray(R"(" \t Elf \u00a0")") << QStringLiteral(" \t Elf \u00a0");
+    }
+
+    void loadingShowsValuesAsWritten()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+
+        const QString path = dir->filePath(QStringLiteral("written.vlm"));
+        writeFile(path, "{\"race\":" + json + ",\"accessoriesCustom\":" + json + ",\"accessories\":[" + json + "]}");
+        fillSomethingElse(window);
+        desktop.nextPath = path;
+        window->LoadPreset();
+
+        QCOMPARE(desktop.messages, QStringList());
+        QCOMPARE(window->cmbRace()->currentText(), text);
+        QCOMPARE(window->txtAccessoriesCustom()->text(), text);
+        QCOMPARE(stateOf(window).checked, QStringList());
+    }
+
+    void loadingRefusesWhatIsNoPreset_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
 
-        const auto file = [](const char* name, const QByteArray& bytes, const char* reason) {
-            QTest::newRow(name) << QStringLiteral("file") << bytes << QString::fromUtf8(reason);
+        const auto file = [](const char* name, const QByteArray& bytes, const QString& reason) {
+            QTest::newRow(name) << bytes << reason;
         };
         file("empty", "", "the file is empty");
         file("byte-order mark only", "\xEF\xBB\xBF", "the file is empty");
         file("blank", " \r\n\t\n", "the file holds only white space");
-        file("cut short", R"({"style":"Elf",)", "the file is not valid JSON: unterminated object at offset 15");
-        file("unquoted value", R"({"style": Elf})", "the file is not valid JSON: illegal number at offset 11");
-        file("two documents", "{} {}", "the file is not valid JSON: garbage at the end of the document at offset 3");
-        file("plain text", "Elf, female, young",
-             "the file is not valid JSON: illegal value at offset 1");
         file("a top-level array", R"([{"style":"Elf"}])", "the preset is not a JSON object (it is an array)");
         file("a top-level number", "42", "the preset is not a JSON object (it is a number)");
         file("a top-level string", R"("Elf")", "the preset is not a JSON object (it is text)");
         file("top-level true", "true", "the preset is not a JSON object (it is true)");
         file("top-level null", " null ", "the preset is not a JSON object (it is null)");
+
+        // Text that is not JSON, exactly: refused where it goes wrong.
+        const auto json = [&file](const char* name, const QByteArray& bytes, const char* reason, int offset) {
+            file(name, bytes, QStringLiteral("the file is not valid JSON: %1 at offset %2").arg(QLatin1String(reason)).arg(offset));
+        };
+        json("cut short", R"({"style":"Elf",)", "unterminated object", 15);
+        json("a string cut short", "{\"style\":\"Elf", "unterminated string", 13);
+        json("unquoted value", R"({"style": Elf})", "expected a value", 10);
+        json("two documents", "{} {}", "unexpected text after the document", 3);
+        json("plain text", "Elf, female, young", "expected a value", 0);
+        json("a Windows path, unescaped", R"({"handPose":"C:\Users\me"})", "invalid escape sequence", 16);
+        json("an escape JSON does not have", R"({"style":"\q"})", "invalid escape sequence", 11);
+        json("a \\u escape cut short", R"({"style":"\u00e"})", "invalid escape sequence", 15);
+        json("a raw tab in a string", "{\"style\":\"a\tb\"}", "unescaped control character", 11);
+        json("a raw line break in a string", "{\"style\":\"a\nb\"}", "unescaped control character", 11);
+        json("a raw carriage return in a string", "{\"style\":\"a\r\"}", "unescaped control character", 11);
+        json("a raw NUL in a string", QByteArray("{\"style\":\"a\0b\"}", 15), "unescaped control character", 11);
+        json("a raw NUL after the document", QByteArray("{}\0", 3), "unexpected text after the document", 2);
+        json("a number .5", R"({"age":.5})", "expected a value", 7);
+        json("a number 1.", R"({"age":1.})", "invalid number", 9);
+        json("a number +1", R"({"age":+1})", "expected a value", 7);
+        json("a number with a leading zero", R"({"age":01})", "leading zero in a number", 8);
+        json("NaN", R"({"age":NaN})", "expected a value", 7);
+        json("hexadecimal", R"({"age":0x1F})", "expected ',' or '}'", 8);
+        json("a comma before }", R"({"style":"Elf",})", "expected a member name", 15);
+        json("a comma before ]", R"({"accessories":["Ring",]})", "expected a value", 23);
+        json("single quotes", "{'style':'Elf'}", "expected a member name", 1);
+        json("a name without quotes", "{style:\"Elf\"}", "expected a member name", 1);
+        json("no colon", R"({"style" "Elf"})", "expected ':' after a member name", 9);
+        json("a comment after the document", "{\"style\":\"Elf\"} // mine", "unexpected text after the document", 16);
+        json("a comment first", "/* mine */ {}", "expected a value", 0);
+        json("True in capitals", R"({"age":True})", "expected a value", 7);
+        json("a byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF{}", "expected a value", 3);
+        json("a byte-order mark, then a fault", "\xEF\xBB\xBF{\"age\":.5}", "expected a value", 10);
+        json("a no-break space between tokens", "{\"age\":\xC2\xA0" "1}", "expected a value", 7);
+        json("a bracket that does not match", R"({"accessories":["Ring"}})", "expected ',' or ']'", 22);
+
+        // JSON beyond what the reader takes.
+        const QByteArray deep = "{\"extra\":" + QByteArray(1024, '[') + QByteArray(1024, ']') + "}";
+        file("nested too deep", deep,
+             "the file holds JSON beyond what a preset may hold: nested more than 1024 levels deep at offset 1032");
+        file("a number beyond a double", R"({"age":1e400})",
+             "the file holds JSON beyond what a preset may hold: number out of range at offset 7");
+        // Two values of one member: neither is the value as written.
+        file("a member given twice", R"({"style":"x","style":"Anime"})",
+             "the file gives the member \"style\" twice in one object (the second time at offset 13)");
+        file("a member given twice, escaped", R"({"style":"x","st\u0079le":"Anime"})",
+             "the file gives the member \"style\" twice in one object (the second time at offset 13)");
+        file("a member of another object given twice", R"({"extra":{"a":1,"a":2}})",
+             "the file gives the member \"a\" twice in one object (the second time at offset 16)");
+
+        // Other encodings than UTF-8.
+        const QString text = QStringLiteral(R"({"style":"Elf"})");
+        const auto encoded = [&text](const char* codec, bool mark) {
+            QStringEncoder encoder(codec, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+            return QByteArray(encoder.encode(text));
+        };
+        const QString utf16 = QStringLiteral("the file is UTF-16 text; a preset must be UTF-8 text (save it again as UTF-8)");
+        const QString utf32 = QStringLiteral("the file is UTF-32 text; a preset must be UTF-8 text (save it again as UTF-8)");
+        file("UTF-16LE with its mark", encoded("UTF-16LE", true), utf16);
+        file("UTF-16LE", encoded("UTF-16LE", false), utf16);
+        file("UTF-16BE with its mark", encoded("UTF-16BE", true), utf16);
+        file("UTF-16BE", encoded("UTF-16BE", false), utf16);
+        file("UTF-32LE with its mark", encoded("UTF-32LE", true), utf32);
+        file("UTF-32LE", encoded("UTF-32LE", false), utf32);
+        file("UTF-32BE with its mark", encoded("UTF-32BE", true), utf32);
+        file("UTF-32BE", encoded("UTF-32BE", false), utf32);
         file("invalid UTF-8", "{\"style\":\"\xFF\"}", "the file is not valid UTF-8 text (at offset 10)");
         file("overlong UTF-8", "{\"style\":\"\xC0\xAF\"}", "the file is not valid UTF-8 text (at offset 10)");
         file("UTF-8 of a surrogate", "{\"race\":\"\xED\xA0\x80\"}",
              "the file is not valid UTF-8 text (at offset 9)");
         file("Latin-1 text", "{\"eyeColor\":\"Gr\xFCn\"}", "the file is not valid UTF-8 text (at offset 15)");
+
+        // JSON of the wrong shape.
         file("a combo member an object", R"({"style":"Elf","race":{"name":"Elf"}})",
              "the member \"race\" is an object; it must be text");
         file("a combo member an array", R"({"negative":["blurry"]})",
@@ -451,51 +752,72 @@ private slots:
         lastBad += R"("accessoriesCustom":"loaded","accessories":["Ring","Mask",7,{}]})";
         file("only the last accessory bad", lastBad,
              "entry 4 of the member \"accessories\" is an object; each entry must be an accessory name");
-
-        QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray()
-                                  << QStringLiteral("the chosen path is a folder, not a file");
-        QTest::newRow("a missing file") << QStringLiteral("missing") << QByteArray()
-                                        << QStringLiteral("the file does not exist");
-        QTest::newRow("a named pipe") << QStringLiteral("pipe") << QByteArray()
-                                      << QStringLiteral("the chosen path is not a regular file");
-        QTest::newRow("over 16 MiB") << QStringLiteral("oversize") << QByteArray()
-                                     << QStringLiteral("the file is larger than 16 MiB, too large for a preset");
+        const QByteArray cutShort = QByteArray(lastBad).replace(",7,{}", ",7,");
+        file("good values, then a fault", cutShort,
+             QStringLiteral("the file is not valid JSON: expected a value at offset %1").arg(cutShort.size() - 2));
     }
 
-    void loadingRefusesABadFileAndChangesNothing()
+    void loadingRefusesWhatIsNoPreset()
     {
-        QFETCH(QString, what);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
 
-        QString path = dir->filePath(QStringLiteral("bad.vlm"));
-        if (what == QLatin1String("file")) {
-            writeFile(path, bytes);
-        } else if (what == QLatin1String("folder")) {
-            path = dir->filePath(QStringLiteral("folder.vlm"));
-            QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("folder.vlm")));
-        } else if (what == QLatin1String("pipe")) {
-            // Opening a pipe for reading would wait for a writer forever.
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (what == QLatin1String("oversize")) {
-            // A valid document with one blank too many; sparse, so it costs nothing.
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write("{}") == 2);
-            QVERIFY(file.resize(PresetFileLimit + 1));
-        }
+        const QString path = dir->filePath(QStringLiteral("bad.vlm"));
+        writeFile(path, bytes);
+        checkLoadingRefused(path, reason);
+    }
 
-        fillSomethingElse(window);
-        const FormState before = stateOf(window);
-        showSomePrompt();
-        const OutputState output = outputState();
-        desktop.nextPath = path;
-        window->LoadPreset();
+    // Paths that lead to no file the program may read, and files that are
+    // something else when it opens them than when it looked at them. None
+    // may keep the program waiting: opening a named pipe for reading waits
+    // for a writer, reading one waits for bytes.
+    void loadingRefusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");  // as makeTarget() makes it
+        QTest::addColumn<QString>("race");  // what takes its place once checked
+        QTest::addColumn<QString>("reason");  // %1: the temporary folder
 
-        QCOMPARE(desktop.messages, QStringList{QStringLiteral("Unable to load preset: ") + reason});
-        QCOMPARE(desktop.parents.last(), window);
-        QCOMPARE(stateOf(window), before);
-        QCOMPARE(outputState(), output);
+        const auto row = [](const char* kind, const char* reason, const char* race = "") {
+            QTest::newRow(*race ? race : kind) << QString::fromLatin1(kind) << QString::fromLatin1(race)
+                                               << QString::fromUtf8(reason);
+        };
+        row("folder", "the chosen path is a folder, not a file");
+        row("link to a folder", "the chosen path is a folder, not a file");
+        row("missing", "the file does not exist");
+        row("in a missing folder", "the folder \"%1/other\" does not exist");
+        row("under a file", "\"%1/other\" on the path is a file, not a folder");
+        row("loop of links", "the path leads into a loop of symbolic links (or through too many of them)");
+        row("name too long", "the path is too long");
+        row("dangling link", "the chosen path is a symbolic link to \"%1/nowhere.vlm\", which does not exist");
+        row("link to a dangling link", "the chosen path is a symbolic link to \"%1/nowhere.vlm\", which does not exist");
+        row("link into a missing folder", "the chosen path is a symbolic link to \"%1/other/nowhere.vlm\", which does not exist");
+        row("named pipe", "the chosen path is a named pipe, not a file");
+        row("link to a named pipe", "the chosen path is a named pipe, not a file");
+        row("socket", "the chosen path is a socket, not a file");
+        row("device", "the chosen path is a device, not a file");
+        row("link to a device", "the chosen path is a device, not a file");
+        row("regular file", "the chosen path is a named pipe, not a file", "named pipe");
+        row("regular file", "the chosen path is a folder, not a file", "folder");
+        row("regular file", "the chosen path is a socket, not a file", "socket");
+    }
+
+    void loadingRefusesWhatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, race);
+        QFETCH(QString, reason);
+
+        QString skip;
+        const QString path = makeTarget(dir->path(), kind, skip);
+        if (path.isEmpty())
+            QSKIP(qPrintable(skip));
+        raceKind = race;
+        if (!race.isEmpty())
+            SetPresetFileHook(replaceOnceChecked);
+
+        PipeDeadline deadline(path);
+        checkLoadingRefused(path, reason.replace(QLatin1String("%1"), dir->path()));
+        QVERIFY2(!deadline.finish(), "the program waited on a named pipe");
     }
 
     void loadingTakesAFileOfExactly16MiB()
@@ -611,33 +933,160 @@ private slots:
         QCOMPARE(stateOf(window), before);
     }
 
-    void savingWhereNoFileCanBeCreatesNothing_data()
+    // Saving replaces nothing but a regular file: whatever else stands at the
+    // path, or at the end of its links, stays as it was, and nothing is left
+    // beside it. A named pipe that the program opened would keep it waiting.
+    void savingReplacesNothingButAFile_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");  // as makeTarget() makes it
+        QTest::addColumn<QString>("race");  // what takes its place once checked
         QTest::addColumn<QString>("reason");  // %1: the temporary folder
 
-        QTest::newRow("a folder") << QStringLiteral("folder.vlm")
-                                  << QStringLiteral("the chosen path is a folder, not a file");
-        QTest::newRow("in a missing folder") << QStringLiteral("missing/preset.vlm")
-                                             << QStringLiteral("the folder \"%1/missing\" does not exist");
+        const auto row = [](const char* kind, const char* reason, const char* race = "") {
+            QTest::newRow(*race ? race : kind) << QString::fromLatin1(kind) << QString::fromLatin1(race)
+                                               << QString::fromUtf8(reason);
+        };
+        row("named pipe", "the chosen path is a named pipe, not a file");
+        row("link to a named pipe", "the chosen path is a named pipe, not a file");
+        row("socket", "the chosen path is a socket, not a file");
+        row("device", "the chosen path is a device, not a file");
+        row("link to a device", "the chosen path is a device, not a file");
+        row("folder", "the chosen path is a folder, not a file");
+        row("link to a folder", "the chosen path is a folder, not a file");
+        row("loop of links", "the path leads into a loop of symbolic links (or through too many of them)");
+        row("under a file", "\"%1/other\" on the path is a file, not a folder");
+        row("in a missing folder", "the folder \"%1/other\" does not exist");
+        row("link into a missing folder", "the folder \"%1/other\" does not exist");
+        row("regular file", "the chosen path is a named pipe, not a file", "named pipe");
+        row("regular file", "the chosen path is a folder, not a file", "folder");
     }
 
-    void savingWhereNoFileCanBeCreatesNothing()
+    void savingReplacesNothingButAFile()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, race);
         QFETCH(QString, reason);
 
-        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("folder.vlm")));
+        QString skip;
+        const QString path = makeTarget(dir->path(), kind, skip);
+        if (path.isEmpty())
+            QSKIP(qPrintable(skip));
+        raceKind = race;
+        static QStringList expected;  // what the folder holds once the path was checked
+        expected = folderState(dir->path());
+        static QString folder;
+        folder = dir->path();
+        if (!race.isEmpty()) {
+            SetPresetFileHook([](const QString& target) {
+                replaceOnceChecked(target);
+                expected = folderState(folder);
+            });
+        }
         fill(window, exampleForm());
-        desktop.nextPath = dir->filePath(name);
+        const FormState before = stateOf(window);
+
+        PipeDeadline deadline(path);
+        desktop.nextPath = path;
+        window->SavePreset();
+        QVERIFY2(!deadline.finish(), "the program waited on a named pipe");
+
+        QCOMPARE(desktop.messages, QStringList{QStringLiteral("Unable to save preset: ")
+                                               + reason.replace(QLatin1String("%1"), dir->path())});
+        QCOMPARE(folderState(dir->path()), expected);
+        QCOMPARE(stateOf(window), before);
+    }
+
+    // Through a symbolic link, the file it leads to is replaced (or made,
+    // when there is none yet) and the link stays: the user keeps the link
+    // where they made it, and the preset goes where it pointed.
+    void savingThroughALinkReplacesTheFileItLeadsTo_data()
+    {
+        QTest::addColumn<QStringList>("links");  // "name -> target", made in order
+        QTest::addColumn<QString>("file");       // where the preset must end up
+        QTest::addColumn<bool>("earlier");       // a file is there already
+
+        QTest::newRow("a link to a file") << QStringList{"chosen.vlm -> real.vlm"} << "real.vlm" << true;
+        QTest::newRow("a chain of links")
+            << QStringList{"middle.vlm -> real.vlm", "chosen.vlm -> middle.vlm"} << "real.vlm" << true;
+        QTest::newRow("a link into another folder")
+            << QStringList{"chosen.vlm -> sub/real.vlm"} << "sub/real.vlm" << true;
+        QTest::newRow("a link to no file yet") << QStringList{"chosen.vlm -> new.vlm"} << "new.vlm" << false;
+        QTest::newRow("a chain of links to no file yet")
+            << QStringList{"middle.vlm -> sub/new.vlm", "chosen.vlm -> middle.vlm"} << "sub/new.vlm" << false;
+    }
+
+    void savingThroughALinkReplacesTheFileItLeadsTo()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, file);
+        QFETCH(bool, earlier);
+
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("sub")));
+        if (earlier) {
+            writeFile(dir->filePath(file), QByteArray(4096, 'x'));
+            QCOMPARE(::chmod(QFile::encodeName(dir->filePath(file)).constData(), 0640), 0);
+        }
+        for (const QString& link : links) {
+            const QStringList ends = link.split(QStringLiteral(" -> "));
+            QVERIFY(::symlink(QFile::encodeName(ends[1]).constData(),
+                              QFile::encodeName(dir->filePath(ends[0])).constData()) == 0);
+        }
+        fill(window, exampleForm());
+        desktop.nextPath = dir->filePath(QStringLiteral("chosen.vlm"));
+        window->SavePreset();
+
+        QCOMPARE(desktop.messages, QStringList());
+        QFile fixture(QFINDTESTDATA("fixtures/preset-example.vlm"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QCOMPARE(contentOf(dir->filePath(file)), fixture.readAll());
+        if (earlier) {
+            // The file keeps who may read and write it.
+            struct stat info;
+            QCOMPARE(::stat(QFile::encodeName(dir->filePath(file)).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        }
+        // The links are as they were, and nothing else was left behind.
+        QStringList names{file.section(QLatin1Char('/'), -1)};
+        for (const QString& link : links) {
+            const QStringList ends = link.split(QStringLiteral(" -> "));
+            QCOMPARE(QFileInfo(dir->filePath(ends[0])).isSymLink(), true);
+            char target[256] = {};
+            QVERIFY(::readlink(QFile::encodeName(dir->filePath(ends[0])).constData(), target, sizeof(target) - 1) > 0);
+            QCOMPARE(QString::fromLocal8Bit(target), ends[1]);
+            names << ends[0];
+        }
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QStringList found = QDir(dir->path()).entryList(all) + QDir(dir->filePath(QStringLiteral("sub"))).entryList(all);
+        found.removeOne(QStringLiteral("sub"));
+        names.sort();
+        found.sort();
+        QCOMPARE(found, names);
+    }
+
+    // Whatever the program saves, it can load: a form whose preset would be
+    // larger than a preset file may be is not saved, and the earlier file
+    // stays.
+    void savingRefusesAPresetTooLargeToLoad()
+    {
+        const QString path = dir->filePath(QStringLiteral("kept.vlm"));
+        const QByteArray earlier = R"({"style":"Earlier"})";
+        writeFile(path, earlier);
+
+        // Eighteen texts of a million characters: 18,000,276 bytes.
+        PresetForm form;
+        for (int i = 0; i < Fields::Count; ++i)
+            form.combos[i] = QString(1000000, QLatin1Char('a' + i));
+        form.accessoriesCustom = QString(1000000, QLatin1Char('z'));
+        QCOMPARE(PresetDocument(form).size(), 18000276);
+        fill(window, form);
+        desktop.nextPath = path;
         window->SavePreset();
 
         QCOMPARE(desktop.messages,
-                 QStringList{QStringLiteral("Unable to save preset: ")
-                             + reason.replace(QLatin1String("%1"), dir->path())});
-        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"folder.vlm"});
-        QVERIFY(QDir(dir->filePath(QStringLiteral("folder.vlm"))).isEmpty());
+                 QStringList{"Unable to save preset: the preset takes 18000276 bytes, more than the 16 MiB "
+                             "(16777216 bytes) that a preset may hold; shorten the longest texts"});
+        QCOMPARE(contentOf(path), earlier);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.vlm"});
     }
 
     void cancellingADialogChangesNothing_data()
@@ -745,6 +1194,22 @@ private slots:
     }
 
 private:
+    // Loading the path shows the message and changes nothing.
+    void checkLoadingRefused(const QString& path, const QString& reason)
+    {
+        fillSomethingElse(window);
+        const FormState before = stateOf(window);
+        showSomePrompt();
+        const OutputState output = outputState();
+        desktop.nextPath = path;
+        window->LoadPreset();
+
+        QCOMPARE(desktop.messages, QStringList{QStringLiteral("Unable to load preset: ") + reason});
+        QCOMPARE(desktop.parents.last(), window);
+        QCOMPARE(stateOf(window), before);
+        QCOMPARE(outputState(), output);
+    }
+
     winMain* window = nullptr;
     std::unique_ptr<QTemporaryDir> dir;
     ScriptedDesktop desktop;

@@ -2,12 +2,18 @@
 // and quitting.
 
 #include "TestMain.h"
+#include "about/winLicense.h"
 #include "app/MainMenuBar.h"
 #include "form/winMain.h"
+#include "prompt/winPrompt.h"
 
 #include <QClipboard>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QTextCursor>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -29,6 +35,75 @@ QStringList entriesOf(const QMenu* menu)
     for (const QAction* action : menu->actions())
         names << action->objectName();
     return names;
+}
+
+
+// One text field of the program, of one kind, focused in its active window,
+// with what a test does to it.
+struct TextField
+{
+    std::function<void(const QString&)> setText;
+    std::function<QString()> text;
+    std::function<void(int, int)> select;   // start, length; 0: the cursor at start
+    std::function<void(bool)> setReadOnly;
+};
+
+TextField lineField(QLineEdit* edit)
+{
+    return {[edit](const QString& text) { edit->setText(text); },
+            [edit] { return edit->text(); },
+            [edit](int start, int length) {
+                if (length > 0)
+                    edit->setSelection(start, length);
+                else
+                    edit->setCursorPosition(start);
+            },
+            [edit](bool readOnly) { edit->setReadOnly(readOnly); }};
+}
+
+template <typename Area>
+TextField areaField(Area* area)
+{
+    return {[area](const QString& text) { area->setPlainText(text); },
+            [area] { return area->toPlainText(); },
+            [area](int start, int length) {
+                QTextCursor cursor(area->document());
+                cursor.setPosition(start);
+                cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+                area->setTextCursor(cursor);
+            },
+            [area](bool readOnly) { area->setReadOnly(readOnly); }};
+}
+
+// The custom-accessories field, a combo box's edit field, the output
+// window's prompt area and the licence window's text area.
+TextField textField(const QString& kind)
+{
+    winMain* main = winMain::instance();
+    QWidget* focus = nullptr;
+    TextField field;
+    if (kind == QLatin1String("line edit")) {
+        focus = main->txtAccessoriesCustom();
+        field = lineField(main->txtAccessoriesCustom());
+    } else if (kind == QLatin1String("combo box")) {
+        focus = main->cmbRace();
+        field = lineField(main->cmbRace()->lineEdit());
+    } else if (kind == QLatin1String("plain text area")) {
+        winPrompt* output = winPrompt::instance();
+        output->show();
+        focus = output->txtPromptOutput();
+        field = areaField(output->txtPromptOutput());
+    } else {
+        winLicense* license = winLicense::instance();
+        focus = license->txtLicense();
+        field = areaField(license->txtLicense());
+    }
+    QWidget* window = focus->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("%s: its window does not become active", qPrintable(kind));
+    focus->setFocus(Qt::OtherFocusReason);
+    return field;
 }
 
 } // namespace
@@ -215,6 +290,77 @@ private slots:
         QCOMPARE(race->currentText(), before);
         QVERIFY(!window->chkRing()->isChecked());
         window->ClearForm();
+    }
+
+    // Edit > Delete removes the selection and nothing else, the same way in
+    // every kind of text field: with nothing selected it leaves the text as
+    // it is, and it never changes a read-only field.
+    void editDeleteRemovesOnlyTheSelection_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("expected");
+        for (const char* field : {"line edit", "combo box", "plain text area", "rich text area"}) {
+            QTest::addRow("%s, selection", field) << field << 1 << 3 << false << "aef";
+            QTest::addRow("%s, selection to the end", field) << field << 4 << 2 << false << "abcd";
+            QTest::addRow("%s, nothing selected", field) << field << 2 << 0 << false << "abcdef";
+            QTest::addRow("%s, nothing selected at the start", field) << field << 0 << 0 << false << "abcdef";
+            QTest::addRow("%s, read-only", field) << field << 1 << 3 << true << "abcdef";
+        }
+    }
+
+    void editDeleteRemovesOnlyTheSelection()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, expected);
+
+        TextField text = textField(field);
+        auto restore = qScopeGuard([&] { text.setReadOnly(false); text.setText(QString()); });
+        text.setText(QStringLiteral("abcdef"));
+        text.select(start, length);
+        text.setReadOnly(readOnly);
+
+        winMain::instance()->EditClear()->trigger();
+        QCOMPARE(text.text(), expected);
+    }
+
+    // The entries that change text leave a read-only field as it is, in
+    // every kind of field; Copy still copies from it.
+    void editEntriesLeaveReadOnlyFieldsAlone_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"line edit", "combo box", "plain text area", "rich text area"})
+            QTest::newRow(field) << field;
+    }
+
+    void editEntriesLeaveReadOnlyFieldsAlone()
+    {
+        QFETCH(QString, field);
+        winMain* window = winMain::instance();
+        TextField text = textField(field);
+        auto restore = qScopeGuard([&] { text.setReadOnly(false); text.setText(QString()); });
+        text.setText(QStringLiteral("abcdef"));
+        // Something to undo: text typed before the field became read-only.
+        text.select(6, 0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("gh"));
+        QCOMPARE(text.text(), QStringLiteral("abcdefgh"));
+        text.setReadOnly(true);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+        text.select(1, 3);
+        for (QAction* entry : {window->EditUndo(), window->EditCut(), window->EditPaste(), window->EditClear()}) {
+            entry->trigger();
+            QVERIFY2(text.text() == QStringLiteral("abcdefgh"), qPrintable(entry->objectName()));
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
+        text.select(1, 3);
+        window->EditCopy()->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bcd"));
     }
 
     void closingTheMainWindowQuitsWithZero()

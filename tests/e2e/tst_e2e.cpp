@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QImage>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -85,6 +87,9 @@ const QPoint CustomField(120, 667);
 const QPoint GenerateButton(616, 725);
 const QPoint SavePresetButton(748, 725);
 const QPoint LoadPresetButton(880, 725);
+
+// The about window's "License Agreement" button.
+const QPoint LicenseButton(117, 175);
 
 // Points of the output window's buttons.
 const QPoint CopyPrompt(80, 587);
@@ -239,6 +244,85 @@ private slots:
         QCOMPARE(session->windows(QStringLiteral("About")).size(), 1);
     }
 
+    // Openbox offers to minimise the about and the licence window whatever
+    // the program asks, so every action that brings one of them up brings
+    // it back from the window manager's minimised (iconic) state and makes
+    // it the active window.
+    void helpActionsBringMinimisedWindowsBack()
+    {
+        QVERIFY2(activateMain(), "the main window does not become active");
+        session->key(QStringLiteral("alt+h"));
+        session->key(QStringLiteral("Return"));
+        const QStringList abouts = session->waitForWindows(QStringLiteral("About"));
+        QVERIFY2(!abouts.isEmpty(), "no about window");
+        const QString about = abouts.first();
+        QVERIFY2(session->activate(about), "the about window does not become active");
+        session->click(about, LicenseButton.x(), LicenseButton.y());
+        const QStringList licenses = session->waitForWindows(QStringLiteral("License Agreement"));
+        QVERIFY2(!licenses.isEmpty(), "no licence window");
+        const QString license = licenses.first();
+
+        // What the program asks of the window manager for both windows: a
+        // title bar whose buttons may move and resize the window but not
+        // minimise, maximise or close it; the about window at one size.
+        for (const QString& window : {about, license}) {
+            const QString hints = session->run(QStringLiteral("xprop"),
+                                               {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")});
+            QVERIFY2(hints.endsWith(QLatin1String("= 0x1, 0x6, 0x0, 0x0, 0x0")), qPrintable(hints));
+        }
+        const QString sizes = session->run(QStringLiteral("xprop"),
+                                           {QStringLiteral("-id"), about, QStringLiteral("WM_NORMAL_HINTS")});
+        QVERIFY2(sizes.contains(QLatin1String("minimum size: 234 by 398"))
+                     && sizes.contains(QLatin1String("maximum size: 234 by 398")),
+                 qPrintable(sizes));
+
+        struct Case
+        {
+            const char* action;
+            QString window;
+            std::function<bool()> choose;
+        };
+        const Case cases[] = {
+            {"Help > About", about,
+             [&] {
+                 if (!activateMain())
+                     return false;
+                 session->key(QStringLiteral("alt+h"));
+                 session->key(QStringLiteral("Return"));
+                 return true;
+             }},
+            {"Help > License Agreement", license,
+             [&] {
+                 if (!activateMain())
+                     return false;
+                 session->key(QStringLiteral("alt+h"));
+                 session->key(QStringLiteral("Down"));
+                 session->key(QStringLiteral("Return"));
+                 return true;
+             }},
+            {"the about window's License Agreement", license,
+             [&] {
+                 if (!session->activate(about))
+                     return false;
+                 session->click(about, LicenseButton.x(), LicenseButton.y());
+                 return true;
+             }},
+        };
+        for (const Case& each : cases) {
+            session->xdotool({QStringLiteral("windowminimize"), each.window});
+            QVERIFY2(WaitUntil([&] { return windowState(each.window) == QLatin1String("Iconic"); }),
+                     each.action);
+            QVERIFY2(each.choose(), each.action);
+            QVERIFY2(WaitUntil([&] {
+                         return windowState(each.window) == QLatin1String("Normal")
+                             && session->xdotool({QStringLiteral("getactivewindow")}) == each.window;
+                     }),
+                     qPrintable(QStringLiteral("%1 leaves its window %2")
+                                    .arg(QLatin1String(each.action), windowState(each.window))));
+        }
+        snapshot();
+    }
+
     void closingWithOtherWindowsOpenQuitsWithZero()
     {
         fillForm();
@@ -323,6 +407,16 @@ private:
         session->type(path);
         session->key(QStringLiteral("Return"));
         return true;
+    }
+
+    // The window's state as the window manager keeps it (WM_STATE): Normal,
+    // Iconic or Withdrawn.
+    QString windowState(const QString& window)
+    {
+        static const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
+        return state
+            .match(session->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")}))
+            .captured(1);
     }
 
     // Moves a window to the top-left corner of the screen and waits until it

@@ -1,426 +1,24 @@
 // Any bytes as JSON text.
 //
-// A second reader, written here from RFC 8259 alone as plain recursive
-// descent, must agree with the JSON reader on every input: both take it or
-// both refuse it, for the same kind of fault at the same offset; a text that
-// both take holds the same values in the same order.
+// A second reader, written from RFC 8259 alone as plain recursive descent
+// (StrictJson.h), must agree with the JSON reader on every input: both take
+// it or both refuse it, for the same kind of fault at the same offset; a text
+// that both take holds the same values in the same order.
 // Whatever the reader takes, written out again (once with as few escapes as
 // JSON allows, once with every character past ASCII escaped), reads back as
 // the same values.
 
 #include "FuzzCheck.h"
+#include "StrictJson.h"
 #include "json/JsonReader.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <set>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace {
 
-using ErrorKind = JsonError::Kind;
-using Kind = JsonValue::Kind;
-
-// One value or member name, in the order of the text.
-struct Item
-{
-    int kind;          // a JsonValue::Kind, or NameItem
-    std::string text;  // a string's characters, a number's text, "true" ...; empty for arrays and objects
-    qsizetype size;    // elements or members
-
-    bool operator==(const Item&) const = default;
-};
-constexpr int NameItem = 100;
-using Items = std::vector<Item>;
-
-struct Verdict
-{
-    ErrorKind kind = ErrorKind::None;
-    qsizetype offset = 0;
-    Items items;
-};
-
-QString describe(const Items& items)
-{
-    QString text;
-    for (const Item& item : items) {
-        text += QStringLiteral("%1 <%2> %3\n")
-                    .arg(item.kind)
-                    .arg(QString::fromUtf8(item.text.data(), qsizetype(item.text.size())))
-                    .arg(item.size);
-    }
-    return text;
-}
-
-// --- the second reader
-
-class StrictReader
-{
-public:
-    explicit StrictReader(std::string_view text) : m_s(text) {}
-
-    Verdict read()
-    {
-        Verdict verdict;
-        if (const ErrorKind wide = encoding(); wide != ErrorKind::None) {
-            verdict.kind = wide;
-            return verdict;
-        }
-        if (const qsizetype bad = badUtf8(); bad >= 0) {
-            verdict.kind = ErrorKind::NotUtf8;
-            verdict.offset = bad;
-            return verdict;
-        }
-        m_i = m_s.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-        if (m_i == m_s.size()) {
-            verdict.kind = ErrorKind::Empty;
-            return verdict;
-        }
-        if (m_s.find_first_not_of(" \t\n\r", m_i) == std::string_view::npos) {
-            verdict.kind = ErrorKind::OnlyWhiteSpace;
-            return verdict;
-        }
-        try {
-            blanks();
-            value(0);
-            blanks();
-            if (m_i != m_s.size())
-                fail(m_i);
-        } catch (const Fault& fault) {
-            verdict.kind = fault.kind;
-            verdict.offset = qsizetype(fault.offset);
-            return verdict;
-        }
-        verdict.items = std::move(m_items);
-        return verdict;
-    }
-
-private:
-    struct Fault
-    {
-        ErrorKind kind;
-        std::size_t offset;
-    };
-
-    [[noreturn]] static void fail(std::size_t at, ErrorKind kind = ErrorKind::Syntax) { throw Fault{kind, at}; }
-
-    ErrorKind encoding() const
-    {
-        using namespace std::string_view_literals;
-        if (m_s.starts_with("\0\0\xFE\xFF"sv) || m_s.starts_with("\xFF\xFE\0\0"sv))
-            return ErrorKind::Utf32;
-        if (m_s.starts_with("\xFE\xFF"sv) || m_s.starts_with("\xFF\xFE"sv))
-            return ErrorKind::Utf16;
-        // Which of the first bytes are zero: the first character is ASCII.
-        std::string zeros;
-        for (std::size_t i = 0; i < 4 && i < m_s.size(); ++i)
-            zeros += m_s[i] == '\0' ? '0' : 'x';
-        if (zeros == "000x" || zeros == "x000")
-            return ErrorKind::Utf32;
-        if (zeros.starts_with("0x") || zeros.starts_with("x0"))
-            return ErrorKind::Utf16;
-        return ErrorKind::None;
-    }
-
-    // Decodes each sequence and checks the code point it gives.
-    qsizetype badUtf8() const
-    {
-        static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        for (std::size_t i = 0; i < m_s.size();) {
-            const unsigned char lead = m_s[i];
-            std::size_t length;
-            char32_t point;
-            if (lead < 0x80) {
-                ++i;
-                continue;
-            } else if ((lead & 0xE0) == 0xC0) {
-                length = 2;
-                point = lead & 0x1F;
-            } else if ((lead & 0xF0) == 0xE0) {
-                length = 3;
-                point = lead & 0x0F;
-            } else if ((lead & 0xF8) == 0xF0) {
-                length = 4;
-                point = lead & 0x07;
-            } else {
-                return qsizetype(i);
-            }
-            if (i + length > m_s.size())
-                return qsizetype(i);
-            for (std::size_t k = 1; k < length; ++k) {
-                const unsigned char next = m_s[i + k];
-                if ((next & 0xC0) != 0x80)
-                    return qsizetype(i);
-                point = point << 6 | (next & 0x3F);
-            }
-            if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-                return qsizetype(i);
-            i += length;
-        }
-        return -1;
-    }
-
-    bool atEnd() const { return m_i >= m_s.size(); }
-    char peek() const { return atEnd() ? '\0' : m_s[m_i]; }
-
-    // The next byte must be `c`; the fault is there otherwise.
-    void expect(char c)
-    {
-        if (atEnd() || m_s[m_i] != c)
-            fail(m_i);
-        ++m_i;
-    }
-
-    void blanks()
-    {
-        while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
-            ++m_i;
-    }
-
-    void value(int depth)
-    {
-        if (atEnd())
-            fail(m_i);
-        switch (peek()) {
-        case '{':
-            object(depth + 1);
-            return;
-        case '[':
-            array(depth + 1);
-            return;
-        case '"':
-            m_items.push_back({int(Kind::String), string(), 0});
-            return;
-        case 't':
-            literal("true", Kind::True);
-            return;
-        case 'f':
-            literal("false", Kind::False);
-            return;
-        case 'n':
-            literal("null", Kind::Null);
-            return;
-        default:
-            if (peek() == '-' || (peek() >= '0' && peek() <= '9')) {
-                number();
-                return;
-            }
-        }
-        fail(m_i);
-    }
-
-    void literal(std::string_view word, Kind kind)
-    {
-        for (const char c : word)
-            expect(c);
-        m_items.push_back({int(kind), std::string(word), 0});
-    }
-
-    bool digitNext() const { return !atEnd() && peek() >= '0' && peek() <= '9'; }
-
-    void digits()
-    {
-        if (!digitNext())
-            fail(m_i);
-        while (digitNext())
-            ++m_i;
-    }
-
-    void number()
-    {
-        const std::size_t start = m_i;
-        if (peek() == '-')
-            ++m_i;
-        if (peek() == '0' && !atEnd())
-            ++m_i;
-        else
-            digits();
-        if (peek() == '.' && !atEnd()) {
-            ++m_i;
-            digits();
-        }
-        if ((peek() == 'e' || peek() == 'E') && !atEnd()) {
-            ++m_i;
-            if (peek() == '+' || peek() == '-')
-                ++m_i;
-            digits();
-        }
-        const std::string text(m_s.substr(start, m_i - start));
-        if (std::isinf(std::strtod(text.c_str(), nullptr)))
-            fail(start, ErrorKind::Limit);
-        m_items.push_back({int(Kind::Number), text, 0});
-    }
-
-    int hex4()
-    {
-        int unit = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = peek();
-            int digit;
-            if (atEnd())
-                fail(m_i);
-            else if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
-            else
-                fail(m_i);
-            unit = unit * 16 + digit;
-            ++m_i;
-        }
-        return unit;
-    }
-
-    static void appendUtf8(std::string& out, char32_t point)
-    {
-        if (point < 0x80) {
-            out += char(point);
-        } else if (point < 0x800) {
-            out += char(0xC0 | point >> 6);
-            out += char(0x80 | (point & 0x3F));
-        } else if (point < 0x10000) {
-            out += char(0xE0 | point >> 12);
-            out += char(0x80 | (point >> 6 & 0x3F));
-            out += char(0x80 | (point & 0x3F));
-        } else {
-            out += char(0xF0 | point >> 18);
-            out += char(0x80 | (point >> 12 & 0x3F));
-            out += char(0x80 | (point >> 6 & 0x3F));
-            out += char(0x80 | (point & 0x3F));
-        }
-    }
-
-    // A string token; gives its characters in UTF-8.
-    std::string string()
-    {
-        expect('"');
-        std::string out;
-        while (true) {
-            if (atEnd())
-                fail(m_i);
-            const unsigned char c = m_s[m_i];
-            if (c < 0x20)
-                fail(m_i);
-            if (c == '"') {
-                ++m_i;
-                return out;
-            }
-            if (c != '\\') {
-                out += char(c);
-                ++m_i;
-                continue;
-            }
-            const std::size_t escape = m_i++;
-            if (atEnd())
-                fail(m_i);
-            const char kind = m_s[m_i++];
-            switch (kind) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                const int unit = hex4();
-                if (unit >= 0xDC00 && unit <= 0xDFFF)
-                    fail(escape);
-                if (unit < 0xD800 || unit > 0xDBFF) {
-                    appendUtf8(out, char32_t(unit));
-                    break;
-                }
-                if (m_s.substr(m_i, 2) != "\\u")
-                    fail(escape);
-                m_i += 2;
-                const int low = hex4();
-                if (low < 0xDC00 || low > 0xDFFF)
-                    fail(escape);
-                appendUtf8(out, 0x10000 + (char32_t(unit - 0xD800) << 10) + char32_t(low - 0xDC00));
-                break;
-            }
-            default:
-                fail(m_i - 1);
-            }
-        }
-    }
-
-    void array(int depth)
-    {
-        const std::size_t start = m_i;
-        if (depth > JsonDepthLimit)
-            fail(start, ErrorKind::Limit);
-        expect('[');
-        const std::size_t item = m_items.size();
-        m_items.push_back({int(Kind::Array), {}, 0});
-        blanks();
-        if (peek() == ']' && !atEnd()) {
-            ++m_i;
-            return;
-        }
-        while (true) {
-            value(depth);
-            ++m_items[item].size;
-            blanks();
-            if (peek() == ',' && !atEnd()) {
-                ++m_i;
-                blanks();
-                continue;
-            }
-            expect(']');
-            return;
-        }
-    }
-
-    void object(int depth)
-    {
-        const std::size_t start = m_i;
-        if (depth > JsonDepthLimit)
-            fail(start, ErrorKind::Limit);
-        expect('{');
-        const std::size_t item = m_items.size();
-        m_items.push_back({int(Kind::Object), {}, 0});
-        std::set<std::string> names;
-        blanks();
-        if (peek() == '}' && !atEnd()) {
-            ++m_i;
-            return;
-        }
-        while (true) {
-            const std::size_t nameStart = m_i;
-            if (peek() != '"' || atEnd())
-                fail(m_i);
-            std::string name = string();
-            if (!names.insert(name).second)
-                fail(nameStart, ErrorKind::RepeatedName);
-            m_items.push_back({NameItem, std::move(name), 0});
-            blanks();
-            expect(':');
-            blanks();
-            value(depth);
-            ++m_items[item].size;
-            blanks();
-            if (peek() == ',' && !atEnd()) {
-                ++m_i;
-                blanks();
-                continue;
-            }
-            expect('}');
-            return;
-        }
-    }
-
-    std::string_view m_s;
-    std::size_t m_i = 0;
-    Items m_items;
-};
+using namespace StrictJson;
 
 // --- the JSON reader's values, and the same written out again
 
@@ -434,7 +32,7 @@ void flatten(const JsonValue& value, Items& items)
     } else if (value.kind() == Kind::Object) {
         for (qsizetype i = 0; i < value.size(); ++i) {
             const QString name = value.nameAt(i);
-            items.push_back({NameItem, name.toStdString(), 0});
+            items.push_back({NameItem, generalizedUtf8(name), 0});
             flatten(value.valueAt(i), items);
             // Every name is found, and gives its own value.
             if (i < 32) {
@@ -445,14 +43,19 @@ void flatten(const JsonValue& value, Items& items)
     }
 }
 
+// A lone half of a surrogate pair, which UTF-8 cannot carry, is written as
+// its escape.
 void quote(const QString& text, bool ascii, QString& out)
 {
     out += QLatin1Char('"');
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool paired = (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                            || (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
         if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
             out += QLatin1Char('\\');
             out += c;
-        } else if (c.unicode() < 0x20 || (ascii && c.unicode() >= 0x80)) {
+        } else if (c.unicode() < 0x20 || (ascii && c.unicode() >= 0x80) || (c.isSurrogate() && !paired)) {
             out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         } else {
             out += c;

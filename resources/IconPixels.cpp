@@ -1,0 +1,49 @@
+// Build tool: writes the application icon's pictures as C++ source, each the
+// pixels of a QImage in Format_ARGB32_Premultiplied (one 0xAARRGGBB number a
+// pixel, the way the program's windows hold them), so that the program shows
+// its icon without decoding a picture.
+//
+//   icon-pixels OUTPUT.cpp SIZE=PICTURE.png ...
+
+#include <QFile>
+#include <QImage>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: icon-pixels OUTPUT.cpp SIZE=PICTURE.png ...\n");
+        return 2;
+    }
+    QByteArray source = "// Written by resources/IconPixels.cpp from the icon's PNG pictures.\n\n"
+                        "#include \"app/IconPixels.h\"\n\nnamespace {\n";
+    QByteArray table = "} // namespace\n\nconst IconPixels AppIconPixels[] = {\n";
+    for (int i = 2; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        const int size = arg.left(arg.indexOf('=')).toInt();
+        const QString path = QString::fromLocal8Bit(arg.mid(arg.indexOf('=') + 1));
+        const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull() || image.size() != QSize(size, size)) {
+            std::fprintf(stderr, "icon-pixels: %s is no %dx%d picture\n", qPrintable(path), size,
+                         size);
+            return 1;
+        }
+        const QByteArray name = "pixels" + QByteArray::number(size);
+        source += "const quint32 " + name + "[] = {";
+        for (int y = 0; y < size; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            for (int x = 0; x < size; ++x)
+                source += ((x % 8) ? " 0x" : "\n    0x") + QByteArray::number(line[x], 16) + ',';
+        }
+        source += "\n};\n";
+        table += "    {" + QByteArray::number(size) + ", " + name + "},\n";
+    }
+    source += table + "};\n\nconst int AppIconPixelsCount = " + QByteArray::number(argc - 2) + ";\n";
+    QFile out(QString::fromLocal8Bit(argv[1]));
+    if (!out.open(QIODevice::WriteOnly) || out.write(source) != source.size()) {
+        std::fprintf(stderr, "icon-pixels: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
