@@ -3,7 +3,9 @@
 // as it would while a person fills in the form, then "Generate" is clicked,
 // and the clock runs from the click until both text areas of the output
 // window have painted. The first press of a session is measured apart from
-// the later ones; the samples of different cases take turns.
+// the later ones; the samples of different cases take turns. "--runs N" (3)
+// runs of "--samples N" (5) samples of each case: the figures are the runs'
+// medians, and a goal holds when every run meets it.
 //
 // Cases: an ordinary form (first press, later presses, and a press right at
 // the main window's first frame, before the program has idled); one value of
@@ -25,6 +27,12 @@
 #include <QTextBlock>
 #include <QTimer>
 
+// Xlib's macros clash with Qt's names: after Qt, and without the two that
+// name Qt's key events.
+#include "XvfbDisplay.h"
+#undef KeyPress
+#undef KeyRelease
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,14 +45,8 @@
 #include <vector>
 #include <ctime>
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -248,120 +250,60 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
 // ---------------------------------------------------------------------------
 // The parent: a private X display, and the samples as child processes.
 
+// Runs one sample of `kind` as a child process on the shared display; its
+// figures by name, empty when it failed.
+std::map<std::string, double> runChild(const bench::XvfbDisplay& xvfb, const std::string& kind,
+                                       long long length)
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return {};
+    const pid_t child = xvfb.spawn({"/proc/self/exe", "--sample", kind, std::to_string(length)},
+                                   -1, out[1]);
+    close(out[1]);
+    std::string text;
+    if (child > 0) {
+        char buffer[512];
+        ssize_t got;
+        while ((got = read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got > 0)
+                text.append(buffer, size_t(got));
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    std::map<std::string, double> figures;
+    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "sample %s %lld: status %d, printed \"%s\"\n", kind.c_str(), length,
+                     status, text.c_str());
+        return figures;
+    }
+    char name[64];
+    double value;
+    int used = 0;
+    const char* p = text.c_str();
+    while (std::sscanf(p, "%63s %lf%n", name, &value, &used) == 2) {
+        if (value < 0)
+            return {};
+        figures[name] = value;
+        p += used;
+    }
+    return figures;
+}
+
 class Display
 {
 public:
-    Display()
-    {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return;
-        m_server = fork();
-        if (m_server == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        // Xvfb writes its display number once it accepts clients.
-        pollfd wait{ready[0], POLLIN, 0};
-        char number[16] = {};
-        if (poll(&wait, 1, 30000) == 1 && read(ready[0], number, sizeof number - 1) > 0) {
-            m_name = ":";
-            m_name += std::to_string(std::atoi(number));
-        }
-        close(ready[0]);
-        char home[] = "/tmp/velk-bench-XXXXXX";
-        if (mkdtemp(home))
-            m_home = home;
-    }
-
-    ~Display()
-    {
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-        }
-        if (!m_home.empty())
-            std::system(("rm -rf '" + m_home + "'").c_str());
-    }
-
-    bool ok() const { return !m_name.empty() && !m_home.empty(); }
-
-    // Runs one sample; its figures by name, empty when it failed.
+    bool ok() const { return m_xvfb.ok(); }
     std::map<std::string, double> sample(const std::string& kind, long long length)
     {
-        std::string display = "DISPLAY=" + m_name;
-        std::string home = "HOME=" + m_home;
-        std::string platform = "QT_QPA_PLATFORM=xcb";
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e) {
-            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "HOME=", 5)
-                && std::strncmp(*e, "QT_QPA_PLATFORM=", 16))
-                env.push_back(*e);
-        }
-        env.push_back(display.data());
-        env.push_back(home.data());
-        env.push_back(platform.data());
-        env.push_back(nullptr);
-
-        int out[2];
-        if (pipe(out) != 0)
-            return {};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string self = "/proc/self/exe";
-        std::string lengthText = std::to_string(length);
-        char* argv[] = {self.data(), const_cast<char*>("--sample"), const_cast<char*>(kind.c_str()),
-                        lengthText.data(), nullptr};
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string text;
-        if (spawned == 0) {
-            char buffer[512];
-            ssize_t got;
-            while ((got = read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-                if (got > 0)
-                    text.append(buffer, size_t(got));
-            }
-        }
-        close(out[0]);
-        int status = 0;
-        if (spawned == 0)
-            waitpid(child, &status, 0);
-        std::map<std::string, double> figures;
-        if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "sample %s %lld: status %d, printed \"%s\"\n", kind.c_str(),
-                         length, status, text.c_str());
-            return figures;
-        }
-        char name[64];
-        double value;
-        int used = 0;
-        const char* p = text.c_str();
-        while (std::sscanf(p, "%63s %lf%n", name, &value, &used) == 2) {
-            if (value < 0)
-                return {};
-            figures[name] = value;
-            p += used;
-        }
-        return figures;
+        return runChild(m_xvfb, kind, length);
     }
 
 private:
-    std::string m_name;
-    std::string m_home;
-    pid_t m_server = -1;
+    bench::XvfbDisplay m_xvfb;
 };
 
 Display& display()
@@ -434,7 +376,6 @@ void BM_Generate_LongValue(benchmark::State& state)
             return false;
         figures["1M_ms"] = million.at("first");
         figures["4M_ms"] = four.at("first");
-        figures["4M_over_1M"] = four.at("first") / million.at("first");
         figures["key_ms"] = million.at("key");
         seconds = million.at("first") / 1e3;
         return true;
@@ -460,8 +401,10 @@ BENCHMARK(BM_Generate_AtFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchm
 BENCHMARK(BM_Generate_LongValue)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate_LongWords)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Prints the console report, then for each goal the median and the spread
-// of its figure over the samples; a goal holds when every sample meets it.
+// Prints the console report, then for each goal its figure in each run and
+// the median and spread of those. A run is `samplesPerRun` consecutive
+// samples of each case, and its figure the median of its samples (for a
+// ratio, the ratio of the two medians); a goal holds when every run meets it.
 class GoalReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -470,10 +413,14 @@ public:
         std::string what;
         std::string benchmark;
         std::string counter;
-        double atMost; // 0: a figure without a goal
+        double atMost;        // 0: a figure without a goal
+        std::string over = {}; // a ratio: `counter`'s median over this one's
     };
 
-    explicit GoalReporter(std::vector<Goal> goals) : m_goals(std::move(goals)) {}
+    GoalReporter(std::vector<Goal> goals, int samplesPerRun)
+        : m_goals(std::move(goals)), m_samplesPerRun(samplesPerRun)
+    {
+    }
 
     // Shows the samples, or their medians when there are several; keeps
     // every sample's figures for the goals.
@@ -493,24 +440,24 @@ public:
             ConsoleReporter::ReportRuns(shown);
     }
 
+    // False when a goal was missed in some run.
     bool PrintGoals() const
     {
         bool allHold = true;
         std::printf("\n%-58s %9s %19s %9s\n", "", "median", "spread", "goal");
         for (const Goal& goal : m_goals) {
-            const auto found = m_samples.find(goal.benchmark + ":" + goal.counter);
-            if (found == m_samples.end())
+            const std::vector<double> runs = runFigures(goal);
+            if (runs.empty())
                 continue;
-            std::vector<double> values = found->second;
-            std::sort(values.begin(), values.end());
-            const double median = values[values.size() / 2];
-            std::printf("%-58s %9.2f %8.2f - %8.2f", goal.what.c_str(), median, values.front(),
-                        values.back());
+            std::vector<double> sorted = runs;
+            std::sort(sorted.begin(), sorted.end());
+            std::printf("%-58s %9.2f %8.2f - %8.2f", goal.what.c_str(), median(sorted),
+                        sorted.front(), sorted.back());
             if (goal.atMost > 0) {
-                const bool holds = values.back() <= goal.atMost;
+                const bool holds = sorted.back() <= goal.atMost;
                 allHold = allHold && holds;
-                std::printf(" %9.2f %s (%zu samples)", goal.atMost, holds ? "holds" : "MISSED",
-                            values.size());
+                std::printf(" %9.2f %s (%zu runs)", goal.atMost, holds ? "holds" : "MISSED",
+                            runs.size());
             }
             std::printf("\n");
         }
@@ -518,9 +465,59 @@ public:
     }
 
 private:
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
+    // The median of each run's samples of one counter.
+    std::vector<double> runMedians(const std::string& benchmark, const std::string& counter) const
+    {
+        const auto found = m_samples.find(benchmark + ":" + counter);
+        std::vector<double> medians;
+        if (found == m_samples.end())
+            return medians;
+        const std::vector<double>& samples = found->second;
+        for (size_t from = 0; from + m_samplesPerRun <= samples.size(); from += m_samplesPerRun)
+            medians.push_back(median({samples.begin() + long(from),
+                                      samples.begin() + long(from + m_samplesPerRun)}));
+        return medians;
+    }
+
+    std::vector<double> runFigures(const Goal& goal) const
+    {
+        std::vector<double> figures = runMedians(goal.benchmark, goal.counter);
+        if (!goal.over.empty()) {
+            const std::vector<double> base = runMedians(goal.benchmark, goal.over);
+            figures.resize(std::min(figures.size(), base.size()));
+            for (size_t i = 0; i < figures.size(); ++i)
+                figures[i] /= base[i];
+        }
+        return figures;
+    }
+
     std::vector<Goal> m_goals;
+    size_t m_samplesPerRun;
     std::map<std::string, std::vector<double>> m_samples;
 };
+
+// Takes "--runs N" and "--samples N" (per run and case) off the command line.
+int takeCount(int& argc, char** argv, const char* name, int fallback)
+{
+    int value = fallback;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) {
+            value = std::max(1, std::atoi(argv[i + 1]));
+            for (int j = i; j + 2 <= argc; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
+    }
+    return value;
+}
 
 } // namespace
 
@@ -530,7 +527,16 @@ int main(int argc, char** argv)
         int qtArgc = 1;
         return runSample(qtArgc, argv, argv[2], std::atoll(argv[3]));
     }
-    benchmark::Initialize(&argc, argv);
+    const int runs = takeCount(argc, argv, "--runs", 3);
+    const int samples = takeCount(argc, argv, "--samples", 5);
+    // The cases take turns, sample by sample.
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(runs * samples);
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {repetitions.data(), interleaving.data()});
+    int argCount = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&argCount, args.data());
     GoalReporter reporter({
         {"First Generate, ordinary form, ms", "BM_Generate_Ordinary", "first_ms", 16},
         {"... of which the interface thread's processor time, ms", "BM_Generate_Ordinary",
@@ -545,12 +551,12 @@ int main(int argc, char** argv)
          "1M_ms", 300},
         {"Generate, a value of 4M characters without spaces, ms", "BM_Generate_LongValue",
          "4M_ms", 0},
-        {"... 4 times the value, times as long", "BM_Generate_LongValue", "4M_over_1M", 4.5},
+        {"... 4 times the value, times as long", "BM_Generate_LongValue", "4M_ms", 4.5, "1M_ms"},
         {"Keystroke in the 1M line of the output area, ms (median of 9)",
          "BM_Generate_LongValue", "key_ms", 50},
         {"Generate, a value of 1M characters of words, ms", "BM_Generate_LongWords", "1M_ms", 0},
         {"Keystroke in that line, ms (median of 9)", "BM_Generate_LongWords", "key_ms", 0},
-    });
+    }, size_t(samples));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintGoals();
