@@ -1,5 +1,6 @@
-// How long the program's own work takes: "Generate" with the output window,
-// the JSON re-indenter, and saving and loading presets.
+// How long the program's own work takes: the JSON re-indenter, and saving
+// and loading presets. "Generate" has a benchmark of its own
+// (bench_generate.cpp).
 
 #include "RatioReporter.h"
 #include "app/App.h"
@@ -8,7 +9,6 @@
 #include "app/StartUp.h"
 #include "form/winMain.h"
 #include "json/OrderedJson.h"
-#include "prompt/winPrompt.h"
 
 #include <QTemporaryDir>
 
@@ -45,17 +45,6 @@ void fillForm(winMain* window, qsizetype length)
     window->chkSunglasses()->setChecked(true);
     window->chkBackpack()->setChecked(true);
 }
-
-void BM_GeneratePrompt(benchmark::State& state)
-{
-    winMain* window = winMain::instance();
-    fillForm(window, state.range(0));
-    for (auto _ : state)
-        window->GeneratePrompt();
-    benchmark::DoNotOptimize(winPrompt::AreaText(winPrompt::instance()->txtJsonOutput()).size());
-    window->ClearForm();
-}
-BENCHMARK(BM_GeneratePrompt)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Compact JSON of about `bytes` bytes: members with strings, escapes and
 // nested arrays and objects.
@@ -156,10 +145,6 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
-        {"Generate on an ordinary form, milliseconds (one frame: 16)", "BM_GeneratePrompt/0", "",
-         8.0},
-        {"Generate, values 10 times longer (10,000 -> 100,000)", "BM_GeneratePrompt/100000",
-         "BM_GeneratePrompt/10000", 12.0},
         {"PrettyJSON, 4 times the input (1 MiB -> 4 MiB)", "BM_PrettyJSON/4194304",
          "BM_PrettyJSON/1048576", 4.5},
         {"Save preset, 16 times the size (1 MiB -> 16 MiB)", "BM_SavePreset/16773120",

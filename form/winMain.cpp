@@ -4,10 +4,13 @@
 #include "app/MainMenuBar.h"
 #include "app/WindowPlacement.h"
 #include "form/FormLayout.h"
+#include "prompt/PromptComposition.h"
+#include "prompt/SpellCheck.h"
 #include "prompt/winPrompt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -26,12 +29,39 @@ void AddMenuHandlers(winMain* target)
                                [target] { target->HelpLicenseAgreement_Action(); });
 }
 
+// Once the main window's first frame is painted and the program is idle, the
+// work that the first "Generate" would otherwise wait for begins: the
+// dictionary is read on a worker thread, and the hidden output window is
+// made ready to show.
+class AfterFirstFrame : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, [window = static_cast<winMain*>(watched)] {
+                SpellChecker::english().loadInBackground();
+                const Prompt::Output sample =
+                    Prompt::Compose({window->ComboValues(), window->AccessoriesValue()});
+                winPrompt::instance()->Prepare(sample.prompt, sample.json);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 winMain::winMain()
     : SharedWindow("winMain")
 {
     Create();
+    installEventFilter(new AfterFirstFrame(this));
     show();
 }
 

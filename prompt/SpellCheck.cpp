@@ -2,11 +2,16 @@
 
 #include <QFile>
 #include <QStringEncoder>
-#include <QTextCharFormat>
+#include <QThread>
 
 #include <hunspell.hxx>
 
 namespace {
+
+// Distinct words whose verdicts are kept, and the longest word kept: a
+// text of made-up words must not hold memory without bound.
+constexpr qsizetype MaxVerdicts = 50000;
+constexpr qsizetype LongestKept = 64;
 
 bool isApostrophe(QChar c)
 {
@@ -41,7 +46,13 @@ SpellChecker::SpellChecker(const QString& affixFile, const QString& dictionaryFi
 {
 }
 
-SpellChecker::~SpellChecker() = default;
+SpellChecker::~SpellChecker()
+{
+    if (m_loader) {
+        m_loader->wait();
+        delete m_loader;
+    }
+}
 
 SpellChecker& SpellChecker::english()
 {
@@ -50,20 +61,47 @@ SpellChecker& SpellChecker::english()
     return checker;
 }
 
-void SpellChecker::load() const
+std::unique_ptr<Hunspell> SpellChecker::read() const
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
     if (!QFile::exists(m_affixFile) || !QFile::exists(m_dictionaryFile))
-        return;
-    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(m_affixFile).constData(),
-                                            QFile::encodeName(m_dictionaryFile).constData());
+        return nullptr;
+    return std::make_unique<Hunspell>(QFile::encodeName(m_affixFile).constData(),
+                                      QFile::encodeName(m_dictionaryFile).constData());
 }
 
-bool SpellChecker::hasDictionary() const
+void SpellChecker::take(std::unique_ptr<Hunspell> dictionary)
 {
-    load();
+    if (m_ready)
+        return;
+    m_hunspell = std::move(dictionary);
+    m_ready = true;
+    emit ready();
+}
+
+void SpellChecker::loadInBackground()
+{
+    if (m_ready || m_loader)
+        return;
+    // The worker fills m_loaded and ends; `finished` reaches this thread
+    // through its event queue, after the worker's last write, and only then
+    // is the dictionary taken over. No lock: the two threads never use it at
+    // the same time.
+    m_loader = QThread::create([this] { m_loaded = read(); });
+    m_loader->setObjectName(QStringLiteral("dictionary"));
+    connect(m_loader, &QThread::finished, this, [this] { take(std::move(m_loaded)); });
+    m_loader->start(QThread::LowPriority);
+}
+
+bool SpellChecker::hasDictionary()
+{
+    if (!m_ready) {
+        if (m_loader) {
+            m_loader->wait();
+            take(std::move(m_loaded));
+        } else {
+            take(read());
+        }
+    }
     return m_hunspell != nullptr;
 }
 
@@ -80,10 +118,8 @@ bool SpellChecker::spell(const QString& word) const
     return m_hunspell->spell(bytes.toStdString());
 }
 
-bool SpellChecker::isCorrect(const QString& word) const
+bool SpellChecker::lookUp(const QString& word) const
 {
-    if (!hasDictionary() || word.isEmpty())
-        return true;
     if (spell(word))
         return true;
     const QStringList parts = camelParts(word);
@@ -94,6 +130,21 @@ bool SpellChecker::isCorrect(const QString& word) const
             return false;
     }
     return true;
+}
+
+bool SpellChecker::isCorrect(const QString& word)
+{
+    if (!m_hunspell || word.isEmpty())
+        return true;
+    if (word.size() > LongestKept)
+        return lookUp(word);
+    auto found = m_verdicts.constFind(word);
+    if (found == m_verdicts.constEnd()) {
+        if (m_verdicts.size() >= MaxVerdicts)
+            m_verdicts.clear();
+        found = m_verdicts.insert(word, lookUp(word));
+    }
+    return *found;
 }
 
 QList<SpellChecker::Span> SpellChecker::Words(const QString& text)
@@ -134,32 +185,14 @@ QList<SpellChecker::Span> SpellChecker::Words(const QString& text)
     return words;
 }
 
-QList<SpellChecker::Span> SpellChecker::Misspellings(const QString& text) const
+QList<SpellChecker::Span> SpellChecker::Misspellings(const QString& text)
 {
     QList<Span> wrong;
-    if (!hasDictionary())
+    if (!m_hunspell)
         return wrong;
     for (const Span& word : Words(text)) {
         if (!isCorrect(text.mid(word.start, word.length)))
             wrong.append(word);
     }
     return wrong;
-}
-
-SpellHighlighter::SpellHighlighter(QTextDocument* document, const SpellChecker& checker)
-    : QSyntaxHighlighter(document)
-    , m_checker(checker)
-{
-}
-
-void SpellHighlighter::highlightBlock(const QString& text)
-{
-    // An empty area needs no dictionary yet.
-    if (text.trimmed().isEmpty())
-        return;
-    QTextCharFormat misspelt;
-    misspelt.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    misspelt.setUnderlineColor(Qt::red);
-    for (const SpellChecker::Span& word : m_checker.Misspellings(text))
-        setFormat(word.start, word.length, misspelt);
 }

@@ -6,9 +6,9 @@
 #include "app/WindowPlacement.h"
 #include "prompt/SpellCheck.h"
 
+#include <QBackingStore>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTextDocument>
 
 #include <array>
 
@@ -46,14 +46,13 @@ QWidget* makeControl(const Row& row, QWidget* window, const QString& accessibleN
         return MakeCaption(window, text);
     }
     case Kind::TextArea: {
-        auto* area = new QPlainTextEdit(window);
+        auto* area = new OutputArea(window, SpellChecker::english());
         area->setTabChangesFocus(true);
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         area->setFrameShape(QFrame::StyledPanel);
         area->setAccessibleName(accessibleName);
-        new SpellHighlighter(area->document(), SpellChecker::english());
         return area;
     }
     case Kind::PushButton: {
@@ -127,35 +126,59 @@ void winPrompt::Event_Opening()
 
 void winPrompt::DisplayPrompt(const QString& prompt, const QString& json)
 {
-    if (QPlainTextEdit* area = txtPromptOutput())
-        area->setPlainText(prompt);
-    if (QPlainTextEdit* area = txtJsonOutput())
-        area->setPlainText(json);
+    if (OutputArea* area = txtPromptOutput())
+        area->setWholeText(prompt);
+    if (OutputArea* area = txtJsonOutput())
+        area->setWholeText(json);
 
     // A window already shown, perhaps minimised or behind the main window,
     // comes to the front so that the new texts are seen; the focus stays
     // where the user left it.
     BringBack(this, Focus::Leave);
+    // The marks of the words on screen are in the first frame.
+    for (OutputArea* area : {txtPromptOutput(), txtJsonOutput()}) {
+        if (area)
+            area->refreshSpelling();
+    }
 }
 
 void winPrompt::ClearOutputs()
 {
-    if (QPlainTextEdit* area = txtPromptOutput())
-        area->setPlainText(QString());
-    if (QPlainTextEdit* area = txtJsonOutput())
-        area->setPlainText(QString());
+    if (OutputArea* area = txtPromptOutput())
+        area->setWholeText(QString());
+    if (OutputArea* area = txtJsonOutput())
+        area->setWholeText(QString());
 }
 
-QString winPrompt::AreaText(const QPlainTextEdit* area)
+void winPrompt::Prepare(const QString& prompt, const QString& json)
 {
-    // toPlainText() would also turn non-breaking spaces into plain ones.
-    QString text = area->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
+    // The native window; then the window painted once, off screen, into its
+    // own backing store with these texts in its areas, which are emptied
+    // again. That sets the controls' sizes and styles and brings in the
+    // memory, fonts and painting code that the first show would otherwise
+    // wait for.
+    if (!isHidden())
+        return;
+    winId();
+    if (OutputArea* area = txtPromptOutput())
+        area->setWholeText(prompt);
+    if (OutputArea* area = txtJsonOutput())
+        area->setWholeText(json);
+    QBackingStore* store = backingStore();
+    const QRect all(QPoint(), size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    render(store->paintDevice());
+    store->endPaint();
+    ClearOutputs();
 }
 
-void winPrompt::CopyTextArea(const QPlainTextEdit* area)
+QString winPrompt::AreaText(const OutputArea* area)
+{
+    return area->wholeText();
+}
+
+void winPrompt::CopyTextArea(const OutputArea* area)
 {
     if (!area)
         return;
@@ -193,7 +216,7 @@ void winPrompt::ApplyColors()
         if (label)
             Appearance::SetCaptionColor(label, Qt::black);
     }
-    for (QPlainTextEdit* area : {txtPromptOutput(), txtJsonOutput()}) {
+    for (OutputArea* area : {txtPromptOutput(), txtJsonOutput()}) {
         if (area)
             applyAreaColors(area);
     }

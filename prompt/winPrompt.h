@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/SharedWindow.h"
+#include "prompt/OutputArea.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -24,9 +24,9 @@ public:
 
     // Controls by name: each call looks the control up again.
     QLabel* lblPromptOutput() const { return control<QLabel>("lblPromptOutput"); }
-    QPlainTextEdit* txtPromptOutput() const { return control<QPlainTextEdit>("txtPromptOutput"); }
+    OutputArea* txtPromptOutput() const { return control<OutputArea>("txtPromptOutput"); }
     QLabel* lblJsonOutput() const { return control<QLabel>("lblJsonOutput"); }
-    QPlainTextEdit* txtJsonOutput() const { return control<QPlainTextEdit>("txtJsonOutput"); }
+    OutputArea* txtJsonOutput() const { return control<OutputArea>("txtJsonOutput"); }
     QPushButton* btnPromptCopy() const { return control<QPushButton>("btnPromptCopy"); }
     QPushButton* btnJsonCopy() const { return control<QPushButton>("btnJsonCopy"); }
     QPushButton* btnExit() const { return control<QPushButton>("btnExit"); }
@@ -36,10 +36,15 @@ public:
     void DisplayPrompt(const QString& prompt, const QString& json);
     // Empties both areas; the window stays shown or hidden as it was.
     void ClearOutputs();
+    // Does ahead, while the window is hidden and the program idle, what its
+    // first showing would otherwise do on the click's path; the two texts
+    // stand for what "Generate" will show. The areas stay empty.
+    void Prepare(const QString& prompt, const QString& json);
 
     // The text an area holds, with its lines separated by "\n" and every other
-    // character as it stands.
-    static QString AreaText(const QPlainTextEdit* area);
+    // character as it stands. Everything that reads an area's text reads it
+    // here: the area keeps long lines in pieces (OutputArea).
+    static QString AreaText(const OutputArea* area);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -56,7 +61,7 @@ private:
     void btnPromptCopy_Pressed();
     void btnJsonCopy_Pressed();
     void btnExit_Pressed();
-    void CopyTextArea(const QPlainTextEdit* area);
+    void CopyTextArea(const OutputArea* area);
 
     void ApplyColors();
 };

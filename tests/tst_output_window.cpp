@@ -4,8 +4,8 @@
 
 #include "TestMain.h"
 #include "TestPalette.h"
-#include "app/MainMenuBar.h"
 #include "app/Appearance.h"
+#include "app/MainMenuBar.h"
 #include "form/winMain.h"
 #include "prompt/SpellCheck.h"
 #include "prompt/winPrompt.h"
@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 
 namespace {
 
@@ -46,19 +48,55 @@ const Expected controls[] = {
     {"btnExit", "Exit Prompts", {760, 572, 120, 30}},
 };
 
-// The ranges of a text area's first block that are drawn with a wavy line.
-QList<QPair<int, int>> wavyRanges(QPlainTextEdit* area)
+// The ranges of a text area that are underlined with a red wavy line.
+QList<QPair<int, int>> wavyRanges(const QPlainTextEdit* area)
 {
     QList<QPair<int, int>> ranges;
-    const QTextBlock block = area->document()->firstBlock();
-    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-        if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline) {
-            if (range.format.underlineColor() == QColor(Qt::red))
-                ranges.append({range.start, range.length});
-        }
+    for (const QTextEdit::ExtraSelection& mark : area->extraSelections()) {
+        if (mark.format.underlineStyle() == QTextCharFormat::WaveUnderline
+            && mark.format.underlineColor() == QColor(Qt::red))
+            ranges.append({mark.cursor.selectionStart(),
+                           mark.cursor.selectionEnd() - mark.cursor.selectionStart()});
     }
     return ranges;
 }
+
+// A run of letters without spaces: an area cuts it at exact multiples of
+// its piece length.
+QString letters(qsizetype length)
+{
+    QString text;
+    text.reserve(length);
+    for (qsizetype i = 0; i < length; ++i)
+        text += QChar(char16_t(u'a' + i % 26));
+    return text;
+}
+
+// Words with spaces, one of them misspelt now and then.
+QString words(qsizetype length)
+{
+    static const QStringList list{"silver", "lantern", "armour", "velvet", "cloak", "misty"};
+    QString text;
+    text.reserve(length + 16);
+    for (int i = 0; text.size() < length; ++i)
+        text += list[i % list.size()] + u' ';
+    text.truncate(length);
+    return text;
+}
+
+// The paragraphs of an area that continue the line of the one before.
+QList<QTextBlock> joints(const QPlainTextEdit* area)
+{
+    QList<QTextBlock> found;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+        if (OutputArea::continuesLine(block))
+            found.append(block);
+    }
+    return found;
+}
+
+const QString dictionaryAffix = QStringLiteral("/usr/share/hunspell/en_US.aff");
+const QString dictionaryWords = QStringLiteral("/usr/share/hunspell/en_US.dic");
 
 } // namespace
 
@@ -222,6 +260,52 @@ private slots:
         QCOMPARE(winPrompt::AreaText(window->txtJsonOutput()), QStringLiteral("  [1]\n"));
     }
 
+    // Displaying a text leaves an area as a new text would: what the user
+    // typed is gone, nothing to undo, the cursor at the start and the view
+    // at the top; whether the area held the same text, one with a changed
+    // line, or one of other lines.
+    void displayStartsAfresh_data()
+    {
+        QTest::addColumn<QString>("next");
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("Line %1 of the prompt").arg(i);
+        const QString text = lines.join(u'\n');
+        QTest::newRow("the same text") << text;
+        QTest::newRow("one line changed") << QString(text).replace(QStringLiteral("Line 3 "), QStringLiteral("Row three "));
+        QTest::newRow("a line made long") << QString(text).replace(QStringLiteral("Line 3 "), letters(3 * OutputArea::PieceLength));
+        QTest::newRow("fewer lines") << lines.mid(5).join(u'\n');
+        QTest::newRow("empty") << QString();
+    }
+
+    void displayStartsAfresh()
+    {
+        QFETCH(QString, next);
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("Line %1 of the prompt").arg(i);
+        winPrompt* window = winPrompt::instance();
+        window->DisplayPrompt(lines.join(u'\n'), QStringLiteral("{}"));
+        OutputArea* area = window->txtPromptOutput();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        area->setFocus(Qt::OtherFocusReason);
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QStringLiteral(" typed"));
+        area->moveCursor(QTextCursor::Up, QTextCursor::KeepAnchor);
+        QVERIFY(area->document()->isUndoAvailable());
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+
+        window->DisplayPrompt(next, QStringLiteral("{}"));
+        QCOMPARE(winPrompt::AreaText(area), next);
+        QVERIFY(!area->document()->isUndoAvailable());
+        QVERIFY(!area->document()->isModified());
+        QCOMPARE(area->textCursor().position(), 0);
+        QVERIFY(!area->textCursor().hasSelection());
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QCOMPARE(joints(area).size(), next.contains(letters(100)) ? 3 : 0);
+    }
+
     void exitEndsTheWindow_data()
     {
         QTest::addColumn<bool>("byExitButton");
@@ -288,8 +372,8 @@ private slots:
 
         winPrompt* window = winPrompt::instance();
         window->DisplayPrompt(QStringLiteral("prompt"), QStringLiteral("{}"));
-        QPlainTextEdit* area = json ? window->txtJsonOutput() : window->txtPromptOutput();
-        QPlainTextEdit* other = json ? window->txtPromptOutput() : window->txtJsonOutput();
+        OutputArea* area = json ? window->txtJsonOutput() : window->txtPromptOutput();
+        OutputArea* other = json ? window->txtPromptOutput() : window->txtJsonOutput();
         area->setPlainText(areaText);
         other->setPlainText(QStringLiteral("not this one"));
         QGuiApplication::clipboard()->setText(QStringLiteral("sentinel"));
@@ -315,6 +399,164 @@ private slots:
         window->btnPromptCopy()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Face expression: **calm**\nExtra line"));
+    }
+
+    // A line of any length stays whole in an area: the copy buttons, Select
+    // All with Copy or Cut from the Edit menu, and Undo give it back as it
+    // was displayed.
+    void longLinesStayWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one below the piece length") << letters(OutputArea::PieceLength - 1);
+        QTest::newRow("at the piece length") << letters(OutputArea::PieceLength);
+        QTest::newRow("one above the piece length") << letters(OutputArea::PieceLength + 1);
+        QTest::newRow("one megabyte of letters") << letters(1 << 20);
+        QTest::newRow("one megabyte of words")
+            << words(1 << 20) + QString::fromUtf8("\u00a0x 😀\u0301 end");
+    }
+
+    void longLinesStayWhole()
+    {
+        QFETCH(QString, line);
+        const QString text = QStringLiteral("head\n") + line + QStringLiteral("\ntail");
+        winPrompt* window = winPrompt::instance();
+        window->DisplayPrompt(text, QStringLiteral("{\n  \"race\": \"") + line + QStringLiteral("\"\n}"));
+        OutputArea* area = window->txtPromptOutput();
+        QCOMPARE(winPrompt::AreaText(area), text);
+        QCOMPARE(joints(area).isEmpty(), line.size() <= OutputArea::PieceLength);
+
+        QGuiApplication::clipboard()->clear();
+        window->btnPromptCopy()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        window->btnJsonCopy()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), winPrompt::AreaText(window->txtJsonOutput()));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(line));
+
+        // Qt's own copy gives a non-breaking space as a plain one.
+        QString copied = text;
+        copied.replace(QChar::Nbsp, u' ');
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        area->setFocus(Qt::OtherFocusReason);
+        MainMenuBar* bar = MainMenuBar::instance();
+        bar->entryNamed(QStringLiteral("EditSelectAll"))->trigger();
+        bar->entryNamed(QStringLiteral("EditCopy"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+        QGuiApplication::clipboard()->clear();
+        bar->entryNamed(QStringLiteral("EditCut"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QVERIFY(winPrompt::AreaText(area).isEmpty());
+        bar->entryNamed(QStringLiteral("EditUndo"))->trigger();
+        QCOMPARE(winPrompt::AreaText(area), text);
+    }
+
+    // Typing, deleting and pasting at the joints of a long line change the
+    // text as they would in one paragraph, and Undo takes each change back.
+    void editingAtJoints_data()
+    {
+        QTest::addColumn<int>("at");         // -1: end of the piece before the joint; else
+                                             // characters after the joint
+        QTest::addColumn<int>("selectBack"); // characters selected before `at`
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("paste");  // instead of keys, when not empty
+        QTest::addColumn<int>("removedBefore");
+        QTest::addColumn<int>("removedAfter");
+        QTest::addColumn<QString>("inserted");
+
+        const QKeySequence none;
+        QTest::newRow("backspace after a joint")
+            << 0 << 0 << QKeySequence(Qt::Key_Backspace) << QString() << 1 << 0 << QString();
+        QTest::newRow("delete before a joint")
+            << -1 << 0 << QKeySequence(Qt::Key_Delete) << QString() << 0 << 1 << QString();
+        QTest::newRow("typing after a joint")
+            << 0 << 0 << QKeySequence(Qt::Key_Z) << QString() << 0 << 0 << QStringLiteral("z");
+        QTest::newRow("typing before a joint")
+            << -1 << 0 << QKeySequence(Qt::Key_Z) << QString() << 0 << 0 << QStringLiteral("z");
+        QTest::newRow("enter after a joint")
+            << 0 << 0 << QKeySequence(Qt::Key_Return) << QString() << 0 << 0 << QStringLiteral("\n");
+        QTest::newRow("enter inside a continuing piece")
+            << 10 << 0 << QKeySequence(Qt::Key_Return) << QString() << 0 << 0 << QStringLiteral("\n");
+        QTest::newRow("enter over a selection across a joint")
+            << 3 << 6 << QKeySequence(Qt::Key_Return) << QString() << 6 << 0 << QStringLiteral("\n");
+        QTest::newRow("typing over a selection across a joint")
+            << 3 << 6 << QKeySequence(Qt::Key_Z) << QString() << 6 << 0 << QStringLiteral("z");
+        QTest::newRow("short paste with line breaks inside a continuing piece")
+            << 10 << 0 << none << QStringLiteral("one\ntwo\n") << 0 << 0 << QStringLiteral("one\ntwo\n");
+        const QString longPaste = QStringLiteral("A\n") + words(3 * OutputArea::PieceLength)
+            + QStringLiteral("\r\n") + letters(2 * OutputArea::PieceLength) + QStringLiteral("\nB");
+        QString pasted = longPaste;
+        pasted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTest::newRow("long paste over a selection across a joint")
+            << 3 << 6 << none << longPaste << 6 << 0 << pasted;
+    }
+
+    void editingAtJoints()
+    {
+        QFETCH(int, at);
+        QFETCH(int, selectBack);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, paste);
+        QFETCH(int, removedBefore);
+        QFETCH(int, removedAfter);
+        QFETCH(QString, inserted);
+
+        const QString text = QStringLiteral("head\n") + letters(3 * OutputArea::PieceLength + 100)
+            + QStringLiteral("\ntail");
+        // The second joint: where the third piece of the line begins.
+        const int joint = 5 + 2 * OutputArea::PieceLength;
+
+        winPrompt* window = winPrompt::instance();
+        window->DisplayPrompt(text, QString());
+        OutputArea* area = window->txtPromptOutput();
+        QCOMPARE(joints(area).size(), 3);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        area->setFocus(Qt::OtherFocusReason);
+
+        // A position in the whole text as a position in the document, which
+        // holds one paragraph end more for each joint before it.
+        const QTextBlock third = joints(area)[1];
+        const int position = at < 0 ? third.position() - 1 : third.position() + at;
+        QTextCursor cursor(area->document());
+        cursor.setPosition(position - selectBack - (at >= 0 && at < selectBack ? 1 : 0));
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+        const int wholeAt = joint + qMax(at, 0);
+
+        if (paste.isEmpty()) {
+            QTest::keyClick(area, Qt::Key(keys[0].key()), keys[0].keyboardModifiers());
+        } else {
+            QGuiApplication::clipboard()->setText(paste);
+            area->paste();
+        }
+        QString expected = text;
+        expected.replace(wholeAt - removedBefore, removedBefore + removedAfter, inserted);
+        QCOMPARE(winPrompt::AreaText(area), expected);
+        // The line is still in pieces, pasted text cut as well; a selection
+        // across a joint joins two pieces.
+        QVERIFY(!joints(area).isEmpty());
+        for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.length() <= 2 * OutputArea::PieceLength);
+
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(winPrompt::AreaText(area), text);
+    }
+
+    // Dragging a selection that crosses a joint carries the whole text.
+    void selectionAcrossAJointCopiesWhole()
+    {
+        winPrompt* window = winPrompt::instance();
+        const QString line = letters(2 * OutputArea::PieceLength);
+        window->DisplayPrompt(line, QString());
+        OutputArea* area = window->txtPromptOutput();
+        QTextCursor cursor(area->document());
+        cursor.setPosition(OutputArea::PieceLength - 4);
+        cursor.setPosition(OutputArea::PieceLength + 5, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+        area->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), line.mid(OutputArea::PieceLength - 4, 8));
     }
 
     // Tab and Shift+Tab move the focus in creation order and type nothing.
@@ -377,22 +619,88 @@ private slots:
         winPrompt* window = winPrompt::instance();
         window->DisplayPrompt(QStringLiteral("Face expression: **serene smiel** DEFAULT"),
                               QStringLiteral("  \"hairStyle\": \"Braids wiht bow\","));
+        // In the first frame already.
         QCOMPARE(wavyRanges(window->txtPromptOutput()), (QList<QPair<int, int>>{{26, 5}}));
         QCOMPARE(wavyRanges(window->txtJsonOutput()), (QList<QPair<int, int>>{{23, 4}}));
 
         window->txtPromptOutput()->setPlainText(QStringLiteral("Style & Subject Core: **PVC** style"));
-        QVERIFY(wavyRanges(window->txtPromptOutput()).isEmpty());
+        QTRY_VERIFY(wavyRanges(window->txtPromptOutput()).isEmpty());
+        // A word typed in gets its mark once the program is idle.
+        window->txtPromptOutput()->moveCursor(QTextCursor::End);
+        window->txtPromptOutput()->insertPlainText(QStringLiteral(" qzxv"));
+        QTRY_COMPARE(wavyRanges(window->txtPromptOutput()), (QList<QPair<int, int>>{{36, 4}}));
+    }
+
+    // The dictionary is read on a worker thread; the words on screen get
+    // their marks when it is ready, and not before.
+    void marksFollowTheDictionary()
+    {
+        if (!QFile::exists(dictionaryAffix) || !QFile::exists(dictionaryWords))
+            QSKIP("no English Hunspell dictionary installed");
+        SpellChecker checker(dictionaryAffix, dictionaryWords);
+        OutputArea area(nullptr, checker);
+        area.resize(400, 200);
+        area.show();
+        area.setWholeText(QStringLiteral("serene smiel wiht bow"));
+        area.refreshSpelling();
+        QVERIFY(wavyRanges(&area).isEmpty());
+        QVERIFY(checker.isCorrect(QStringLiteral("smiel")));
+
+        checker.loadInBackground();
+        QTRY_COMPARE_WITH_TIMEOUT(wavyRanges(&area), (QList<QPair<int, int>>{{7, 5}, {13, 4}}),
+                                  60000);
+        QVERIFY(checker.isReady());
+        QVERIFY(!checker.isCorrect(QStringLiteral("smiel")));
+    }
+
+    // hasDictionary() waits for a reading under way, and the ready signal
+    // comes once.
+    void hasDictionaryWaitsForTheWorker()
+    {
+        if (!QFile::exists(dictionaryAffix) || !QFile::exists(dictionaryWords))
+            QSKIP("no English Hunspell dictionary installed");
+        SpellChecker checker(dictionaryAffix, dictionaryWords);
+        int readySignals = 0;
+        connect(&checker, &SpellChecker::ready, this, [&] { ++readySignals; });
+        checker.loadInBackground();
+        QVERIFY(checker.hasDictionary());
+        QVERIFY(!checker.isCorrect(QStringLiteral("wiht")));
+        QVERIFY(checker.isCorrect(QStringLiteral("hairStyle")));
+        QCoreApplication::processEvents();
+        QCOMPARE(readySignals, 1);
+    }
+
+    // Only the words on screen are checked: a misspelt word below the
+    // visible lines gets its mark when it is scrolled into view.
+    void onlyWordsOnScreenAreChecked()
+    {
+        if (!SpellChecker::english().hasDictionary())
+            QSKIP("no English Hunspell dictionary installed");
+        OutputArea area(nullptr, SpellChecker::english());
+        area.resize(400, 120);
+        area.show();
+        QStringList lines(300, QStringLiteral("a fine line of words"));
+        lines.last() = QStringLiteral("smiel");
+        area.setWholeText(lines.join(u'\n'));
+        area.refreshSpelling();
+        QVERIFY(wavyRanges(&area).isEmpty());
+
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        const int last = area.document()->lastBlock().position();
+        QTRY_COMPARE(wavyRanges(&area), (QList<QPair<int, int>>{{last, 5}}));
     }
 
     void noDictionaryNoUnderline()
     {
-        const SpellChecker missing(QStringLiteral("/nonexistent/xx_XX.aff"),
-                                   QStringLiteral("/nonexistent/xx_XX.dic"));
+        SpellChecker missing(QStringLiteral("/nonexistent/xx_XX.aff"),
+                             QStringLiteral("/nonexistent/xx_XX.dic"));
         QVERIFY(!missing.hasDictionary());
+        QVERIFY(missing.isReady());
         QVERIFY(missing.isCorrect(QStringLiteral("smiel")));
-        QPlainTextEdit area;
-        new SpellHighlighter(area.document(), missing);
-        area.setPlainText(QStringLiteral("smiel wiht qzxv"));
+        OutputArea area(nullptr, missing);
+        area.show();
+        area.setWholeText(QStringLiteral("smiel wiht qzxv"));
+        area.refreshSpelling();
         QVERIFY(wavyRanges(&area).isEmpty());
     }
 

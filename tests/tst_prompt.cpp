@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 #include "form/winMain.h"
+#include "prompt/PromptComposition.h"
 #include "prompt/winPrompt.h"
 
 #include <QJsonDocument>
@@ -274,6 +275,42 @@ private slots:
         QCOMPARE(jsonLines.size(), 22);
         QCOMPARE(jsonLines[7], q("  'face': '") + written + q("',"));
         QCOMPARE(jsonObject().value("face").toString(), value);
+    }
+
+    // Values of any length reach both areas whole: what the areas hold is
+    // exactly what the composition made of the form, the long lines that the
+    // areas keep in pieces included.
+    void longValuesShownWhole_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("spaces");
+        QTest::newRow("empty") << qsizetype(0) << true;
+        QTest::newRow("one below the piece length") << qsizetype(OutputArea::PieceLength - 1) << false;
+        QTest::newRow("at the piece length") << qsizetype(OutputArea::PieceLength) << false;
+        QTest::newRow("one above the piece length") << qsizetype(OutputArea::PieceLength + 1) << true;
+        QTest::newRow("one megabyte without spaces") << qsizetype(1 << 20) << false;
+        QTest::newRow("one megabyte of words") << qsizetype(1 << 20) << true;
+    }
+
+    void longValuesShownWhole()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(bool, spaces);
+        QString value;
+        value.reserve(length);
+        const QString word = spaces ? QString::fromUtf8("élan \"vital\" ") : QStringLiteral("abcdefghij");
+        while (value.size() < length)
+            value += word;
+        value.truncate(length);
+        window->cmbFace()->setEditText(value);
+        window->txtAccessoriesCustom()->setText(value);
+        generate();
+
+        const Prompt::Output composed =
+            Prompt::Compose({window->ComboValues(), window->AccessoriesValue()});
+        QCOMPARE(promptShown(), QString(composed.prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(jsonShown(), QString(composed.json).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(jsonObject().value("face").toString(), value.trimmed().isEmpty() ? QStringLiteral("unspecified") : value.trimmed());
     }
 
     void generateTwiceShowsTheSameTexts()

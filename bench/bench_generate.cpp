@@ -1,0 +1,564 @@
+// "Generate" as a person waits for it. Each sample is a fresh process of the
+// program on a private X display: its main window shows, the program idles
+// as it would while a person fills in the form, then "Generate" is clicked,
+// and the clock runs from the click until both text areas of the output
+// window have painted. The first press of a session is measured apart from
+// the later ones; the samples of different cases take turns. "--runs N" (3)
+// runs of "--samples N" (5) samples of each case: the figures are the runs'
+// medians, and a goal holds when every run meets it.
+//
+// Cases: an ordinary form (first press, later presses, and a press right at
+// the main window's first frame, before the program has idled); one value of
+// a million characters without spaces beside one four times as long, and a
+// keystroke in the output area holding the million.
+
+#include "app/App.h"
+#include "app/FileTypeGroup1.h"
+#include "app/StartUp.h"
+#include "form/winMain.h"
+#include "prompt/SpellCheck.h"
+#include "prompt/winPrompt.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonValue>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+// Xlib's macros clash with Qt's names: after Qt, and without the two that
+// name Qt's key events.
+#include "XvfbDisplay.h"
+#undef KeyPress
+#undef KeyRelease
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// One sample, in the child process.
+
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until `done` holds; false after a minute without.
+template <typename Done>
+bool waitFor(Done done)
+{
+    QTimer tick;
+    tick.start(20); // wakes the loop now and then, so that the deadline holds
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void idle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double millisecondsSince(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+QString lettersOfLength(qsizetype length)
+{
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += QLatin1String("abcdefghijklmnopqrstuvwxyz");
+    text.truncate(length);
+    return text;
+}
+
+// Words with spaces, some misspelt, so that the spell checker has work.
+QString wordsOfLength(qsizetype length)
+{
+    static const QStringList words{"silver", "lantern", "armour", "velvet", "cloak", "misty",
+                                   "harbour", "ember", "glass", "feather", "quartz", "smiel"};
+    QString text;
+    text.reserve(length + 16);
+    for (int i = 0; text.size() < length; ++i)
+        text += words[i % words.size()] + QLatin1Char(' ');
+    text.truncate(length);
+    return text.trimmed();
+}
+
+// The form as a person fills it in.
+void fillForm(winMain* main)
+{
+    const QStringList values{"PVC collectible figure", "Elf", "Female", "", "Ranger", "Serene",
+                             "Braids", "Auburn", "Green", "Standing", "", "Fantasy costume",
+                             "Hood", "Boots", "Forest clearing", "Toy-like gloss finish",
+                             "DEFAULT"};
+    const QList<QComboBox*> combos = main->ComboControls();
+    for (int i = 0; i < combos.size(); ++i)
+        combos[i]->setEditText(values[i]);
+    main->txtAccessoriesCustom()->setText(QStringLiteral("lantern, , map"));
+    main->chkSunglasses()->setChecked(true);
+    main->chkBackpack()->setChecked(true);
+}
+
+// This thread's processor time, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Press
+{
+    double milliseconds = -1;    // from the click until both areas have painted
+    double processorTime = -1;   // of the interface thread, in that time
+};
+
+// Clicks "Generate" and waits until both text areas have painted.
+Press timedPress(winMain* main)
+{
+    winPrompt* output = winPrompt::instance();
+    PaintCounter prompt, json;
+    output->txtPromptOutput()->viewport()->installEventFilter(&prompt);
+    output->txtJsonOutput()->viewport()->installEventFilter(&json);
+    const double processor = threadMilliseconds();
+    QElapsedTimer clock;
+    clock.start();
+    main->btnGenerate()->click();
+    if (!waitFor([&] { return prompt.paints > 0 && json.paints > 0; }))
+        return {};
+    return {millisecondsSince(clock), threadMilliseconds() - processor};
+}
+
+// A key typed into the middle of the area's longest line, until its next
+// paint; the median of `count` keys.
+double timedKeys(QPlainTextEdit* area, int count)
+{
+    area->window()->activateWindow();
+    area->setFocus(Qt::OtherFocusReason);
+    QTextCursor cursor(area->document());
+    cursor.setPosition(area->document()->characterCount() / 2);
+    area->setTextCursor(cursor);
+    area->ensureCursorVisible();
+    idle(300);
+    PaintCounter paints;
+    area->viewport()->installEventFilter(&paints);
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const int before = paints.paints;
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(area, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(area, &release);
+        if (!waitFor([&] { return paints.paints > before; }))
+            return -1;
+        times.push_back(millisecondsSince(clock));
+        idle(100);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The child's whole run; prints "name value" lines for the parent.
+int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
+{
+    FileTypeGroup1::Initialize();
+    App app(argc, argv);
+    SetUpApplication(app);
+    winMain* main = winMain::instance();
+    PaintCounter mainPaints;
+    main->installEventFilter(&mainPaints);
+    if (!waitFor([&] { return mainPaints.paints > 0; }))
+        return 1;
+
+    if (kind == "early") {
+        // Right at the first frame: nothing done ahead yet.
+        std::printf("first %.3f\n", timedPress(main).milliseconds);
+        return 0;
+    }
+    // The dictionary, read on a worker thread after the first frame.
+    QElapsedTimer sinceFirstFrame;
+    sinceFirstFrame.start();
+    if (!waitFor([] { return SpellChecker::english().isReady(); }))
+        return 1;
+    std::printf("dictionary %.3f\n", millisecondsSince(sinceFirstFrame));
+    if (length > 0) {
+        const QString value = kind == "words" ? wordsOfLength(length) : lettersOfLength(length);
+        if (!main->SetComboValue(main->cmbRace(), QJsonValue(value)))
+            return 1;
+    } else {
+        fillForm(main);
+    }
+    const int filled = mainPaints.paints;
+    waitFor([&] { return mainPaints.paints > filled; });
+    // A person takes longer than this to fill in a form.
+    idle(1000);
+    const Press first = timedPress(main);
+    std::printf("first %.3f\nfirst_processor %.3f\n", first.milliseconds, first.processorTime);
+    std::fflush(stdout);
+
+    if (kind == "ordinary") {
+        std::vector<double> later;
+        for (int i = 0; i < 7; ++i) {
+            // Each press shows something new: a person changes a value
+            // before pressing again.
+            main->cmbRace()->setEditText(i % 2 ? QStringLiteral("Elf") : QStringLiteral("Dwarf"));
+            idle(300);
+            later.push_back(timedPress(main).milliseconds);
+        }
+        std::sort(later.begin(), later.end());
+        std::printf("later %.3f\nlater_max %.3f\n", later[later.size() / 2], later.back());
+    } else if (length == 1 << 20) {
+        idle(300);
+        std::printf("key %.3f\n", timedKeys(winPrompt::instance()->txtPromptOutput(), 9));
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The parent: a private X display, and the samples as child processes.
+
+// Runs one sample of `kind` as a child process on the shared display; its
+// figures by name, empty when it failed.
+std::map<std::string, double> runChild(const bench::XvfbDisplay& xvfb, const std::string& kind,
+                                       long long length)
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return {};
+    const pid_t child = xvfb.spawn({"/proc/self/exe", "--sample", kind, std::to_string(length)},
+                                   -1, out[1]);
+    close(out[1]);
+    std::string text;
+    if (child > 0) {
+        char buffer[512];
+        ssize_t got;
+        while ((got = read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got > 0)
+                text.append(buffer, size_t(got));
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    std::map<std::string, double> figures;
+    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "sample %s %lld: status %d, printed \"%s\"\n", kind.c_str(), length,
+                     status, text.c_str());
+        return figures;
+    }
+    char name[64];
+    double value;
+    int used = 0;
+    const char* p = text.c_str();
+    while (std::sscanf(p, "%63s %lf%n", name, &value, &used) == 2) {
+        if (value < 0)
+            return {};
+        figures[name] = value;
+        p += used;
+    }
+    return figures;
+}
+
+class Display
+{
+public:
+    bool ok() const { return m_xvfb.ok(); }
+    std::map<std::string, double> sample(const std::string& kind, long long length)
+    {
+        return runChild(m_xvfb, kind, length);
+    }
+
+private:
+    bench::XvfbDisplay m_xvfb;
+};
+
+Display& display()
+{
+    static Display shared;
+    return shared;
+}
+
+// One sample per iteration; `setTime` picks the figure the iteration's time
+// is, the rest become counters.
+template <typename Samples>
+void sampled(benchmark::State& state, Samples take)
+{
+    if (!display().ok()) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    for (auto _ : state) {
+        std::map<std::string, double> figures;
+        double seconds = 0;
+        if (!take(figures, seconds)) {
+            state.SkipWithError("a sample failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        for (const auto& [name, value] : figures)
+            state.counters[name] = value;
+    }
+}
+
+// The ordinary form: the session's first press after the program idled, and
+// the later presses.
+void BM_Generate_Ordinary(benchmark::State& state)
+{
+    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
+        const auto sample = display().sample("ordinary", 0);
+        if (!sample.count("first") || !sample.count("later") || !sample.count("dictionary"))
+            return false;
+        figures["first_ms"] = sample.at("first");
+        figures["first_processor_ms"] = sample.at("first_processor");
+        figures["later_ms"] = sample.at("later");
+        figures["later_max_ms"] = sample.at("later_max");
+        figures["dictionary_ms"] = sample.at("dictionary");
+        seconds = sample.at("first") / 1e3;
+        return true;
+    });
+}
+
+// The ordinary form, pressed right at the main window's first frame.
+void BM_Generate_AtFirstFrame(benchmark::State& state)
+{
+    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
+        const auto sample = display().sample("early", 0);
+        if (!sample.count("first"))
+            return false;
+        figures["first_ms"] = sample.at("first");
+        seconds = sample.at("first") / 1e3;
+        return true;
+    });
+}
+
+// One value of a million characters without spaces beside one four times
+// as long, in turn; and a keystroke in the output area holding the million.
+void BM_Generate_LongValue(benchmark::State& state)
+{
+    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
+        const auto million = display().sample("long", 1 << 20);
+        const auto four = display().sample("long", 4 << 20);
+        if (!million.count("first") || !million.count("key") || !four.count("first"))
+            return false;
+        figures["1M_ms"] = million.at("first");
+        figures["4M_ms"] = four.at("first");
+        figures["key_ms"] = million.at("key");
+        seconds = million.at("first") / 1e3;
+        return true;
+    });
+}
+
+// One value of a million characters of words with spaces, some misspelt.
+void BM_Generate_LongWords(benchmark::State& state)
+{
+    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
+        const auto sample = display().sample("words", 1 << 20);
+        if (!sample.count("first") || !sample.count("key"))
+            return false;
+        figures["1M_ms"] = sample.at("first");
+        figures["key_ms"] = sample.at("key");
+        seconds = sample.at("first") / 1e3;
+        return true;
+    });
+}
+
+BENCHMARK(BM_Generate_Ordinary)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_AtFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_LongValue)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_LongWords)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Prints the console report, then for each goal its figure in each run and
+// the median and spread of those. A run is `samplesPerRun` consecutive
+// samples of each case, and its figure the median of its samples (for a
+// ratio, the ratio of the two medians); a goal holds when every run meets it.
+class GoalReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Goal
+    {
+        std::string what;
+        std::string benchmark;
+        std::string counter;
+        double atMost;        // 0: a figure without a goal
+        std::string over = {}; // a ratio: `counter`'s median over this one's
+    };
+
+    GoalReporter(std::vector<Goal> goals, int samplesPerRun)
+        : m_goals(std::move(goals)), m_samplesPerRun(samplesPerRun)
+    {
+    }
+
+    // Shows the samples, or their medians when there are several; keeps
+    // every sample's figures for the goals.
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                for (const auto& [name, counter] : run.counters)
+                    m_samples[run.run_name.function_name + ":" + name].push_back(counter.value);
+            }
+            if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1
+                                                  : run.aggregate_name == "median")
+                shown.push_back(run);
+        }
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
+    }
+
+    // False when a goal was missed in some run.
+    bool PrintGoals() const
+    {
+        bool allHold = true;
+        std::printf("\n%-58s %9s %19s %9s\n", "", "median", "spread", "goal");
+        for (const Goal& goal : m_goals) {
+            const std::vector<double> runs = runFigures(goal);
+            if (runs.empty())
+                continue;
+            std::vector<double> sorted = runs;
+            std::sort(sorted.begin(), sorted.end());
+            std::printf("%-58s %9.2f %8.2f - %8.2f", goal.what.c_str(), median(sorted),
+                        sorted.front(), sorted.back());
+            if (goal.atMost > 0) {
+                const bool holds = sorted.back() <= goal.atMost;
+                allHold = allHold && holds;
+                std::printf(" %9.2f %s (%zu runs)", goal.atMost, holds ? "holds" : "MISSED",
+                            runs.size());
+            }
+            std::printf("\n");
+        }
+        return allHold;
+    }
+
+private:
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
+    // The median of each run's samples of one counter.
+    std::vector<double> runMedians(const std::string& benchmark, const std::string& counter) const
+    {
+        const auto found = m_samples.find(benchmark + ":" + counter);
+        std::vector<double> medians;
+        if (found == m_samples.end())
+            return medians;
+        const std::vector<double>& samples = found->second;
+        for (size_t from = 0; from + m_samplesPerRun <= samples.size(); from += m_samplesPerRun)
+            medians.push_back(median({samples.begin() + long(from),
+                                      samples.begin() + long(from + m_samplesPerRun)}));
+        return medians;
+    }
+
+    std::vector<double> runFigures(const Goal& goal) const
+    {
+        std::vector<double> figures = runMedians(goal.benchmark, goal.counter);
+        if (!goal.over.empty()) {
+            const std::vector<double> base = runMedians(goal.benchmark, goal.over);
+            figures.resize(std::min(figures.size(), base.size()));
+            for (size_t i = 0; i < figures.size(); ++i)
+                figures[i] /= base[i];
+        }
+        return figures;
+    }
+
+    std::vector<Goal> m_goals;
+    size_t m_samplesPerRun;
+    std::map<std::string, std::vector<double>> m_samples;
+};
+
+// Takes "--runs N" and "--samples N" (per run and case) off the command line.
+int takeCount(int& argc, char** argv, const char* name, int fallback)
+{
+    int value = fallback;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) {
+            value = std::max(1, std::atoi(argv[i + 1]));
+            for (int j = i; j + 2 <= argc; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
+    }
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--sample") == 0) {
+        int qtArgc = 1;
+        return runSample(qtArgc, argv, argv[2], std::atoll(argv[3]));
+    }
+    const int runs = takeCount(argc, argv, "--runs", 3);
+    const int samples = takeCount(argc, argv, "--samples", 5);
+    // The cases take turns, sample by sample.
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(runs * samples);
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {repetitions.data(), interleaving.data()});
+    int argCount = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&argCount, args.data());
+    GoalReporter reporter({
+        {"First Generate, ordinary form, ms", "BM_Generate_Ordinary", "first_ms", 16},
+        {"... of which the interface thread's processor time, ms", "BM_Generate_Ordinary",
+         "first_processor_ms", 0},
+        {"Later presses, ordinary form, ms (median of 7 a sample)", "BM_Generate_Ordinary",
+         "later_ms", 4},
+        {"Slowest later press of a sample, ms", "BM_Generate_Ordinary", "later_max_ms", 0},
+        {"Dictionary ready, ms after the main window's first frame", "BM_Generate_Ordinary",
+         "dictionary_ms", 0},
+        {"Generate right at the first frame, ms", "BM_Generate_AtFirstFrame", "first_ms", 0},
+        {"Generate, a value of 1M characters without spaces, ms", "BM_Generate_LongValue",
+         "1M_ms", 300},
+        {"Generate, a value of 4M characters without spaces, ms", "BM_Generate_LongValue",
+         "4M_ms", 0},
+        {"... 4 times the value, times as long", "BM_Generate_LongValue", "4M_ms", 4.5, "1M_ms"},
+        {"Keystroke in the 1M line of the output area, ms (median of 9)",
+         "BM_Generate_LongValue", "key_ms", 50},
+        {"Generate, a value of 1M characters of words, ms", "BM_Generate_LongWords", "1M_ms", 0},
+        {"Keystroke in that line, ms (median of 9)", "BM_Generate_LongWords", "key_ms", 0},
+    }, size_t(samples));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintGoals();
+    return 0;
+}
