@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 
 // The Help items of the shared menu bar act on the newest main window only:
@@ -29,10 +31,12 @@ void AddMenuHandlers(winMain* target)
                                [target] { target->HelpLicenseAgreement_Action(); });
 }
 
-// Once the main window's first frame is painted and the program is idle, the
-// work that the first "Generate" would otherwise wait for begins: the
-// dictionary is read on a worker thread, and the hidden output window is
-// made ready to show.
+// A moment after the main window's first frame is painted, the work that
+// the first "Generate" would otherwise wait for begins: the dictionary is
+// read on a worker thread, and the hidden output window is made ready to
+// show. Not at once: the window system is still drawing that frame (some
+// milliseconds after the program hands it over), and the work would compete
+// with it; nobody presses "Generate" within a fraction of a second.
 class AfterFirstFrame : public QObject
 {
 public:
@@ -43,7 +47,7 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, watched, [window = static_cast<winMain*>(watched)] {
+            QTimer::singleShot(Delay, watched, [window = static_cast<winMain*>(watched)] {
                 SpellChecker::english().loadInBackground();
                 const Prompt::Output sample =
                     Prompt::Compose({window->ComboValues(), window->AccessoriesValue()});
@@ -53,6 +57,9 @@ protected:
         }
         return false;
     }
+
+private:
+    static constexpr std::chrono::milliseconds Delay{200};
 };
 
 } // namespace
