@@ -12,6 +12,10 @@
 // a million characters without spaces beside one four times as long, and a
 // keystroke in the output area holding the million.
 
+#include "CommandLine.h"
+#include "Figures.h"
+#include "FormValues.h"
+
 #include "app/App.h"
 #include "app/FileTypeGroup1.h"
 #include "app/StartUp.h"
@@ -103,32 +107,8 @@ QString lettersOfLength(qsizetype length)
 }
 
 // Words with spaces, some misspelt, so that the spell checker has work.
-QString wordsOfLength(qsizetype length)
-{
-    static const QStringList words{"silver", "lantern", "armour", "velvet", "cloak", "misty",
-                                   "harbour", "ember", "glass", "feather", "quartz", "smiel"};
-    QString text;
-    text.reserve(length + 16);
-    for (int i = 0; text.size() < length; ++i)
-        text += words[i % words.size()] + QLatin1Char(' ');
-    text.truncate(length);
-    return text.trimmed();
-}
-
-// The form as a person fills it in.
-void fillForm(winMain* main)
-{
-    const QStringList values{"PVC collectible figure", "Elf", "Female", "", "Ranger", "Serene",
-                             "Braids", "Auburn", "Green", "Standing", "", "Fantasy costume",
-                             "Hood", "Boots", "Forest clearing", "Toy-like gloss finish",
-                             "DEFAULT"};
-    const QList<QComboBox*> combos = main->ComboControls();
-    for (int i = 0; i < combos.size(); ++i)
-        combos[i]->setEditText(values[i]);
-    main->txtAccessoriesCustom()->setText(QStringLiteral("lantern, , map"));
-    main->chkSunglasses()->setChecked(true);
-    main->chkBackpack()->setChecked(true);
-}
+const QStringList SomeMisspelt{"silver", "lantern", "armour", "velvet", "cloak", "misty",
+                               "harbour", "ember", "glass", "feather", "quartz", "smiel"};
 
 // This thread's processor time, in milliseconds.
 double threadMilliseconds()
@@ -187,8 +167,7 @@ double timedKeys(QPlainTextEdit* area, int count)
         times.push_back(millisecondsSince(clock));
         idle(100);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::spreadOf(times).median;
 }
 
 // The child's whole run; prints "name value" lines for the parent.
@@ -215,11 +194,12 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
         return 1;
     std::printf("dictionary %.3f\n", millisecondsSince(sinceFirstFrame));
     if (length > 0) {
-        const QString value = kind == "words" ? wordsOfLength(length) : lettersOfLength(length);
+        const QString value = kind == "words" ? bench::textOfLength(length, 0, SomeMisspelt)
+                                            : lettersOfLength(length);
         if (!main->SetComboValue(main->cmbRace(), QJsonValue(value)))
             return 1;
     } else {
-        fillForm(main);
+        bench::fillForm(main);
     }
     const int filled = mainPaints.paints;
     waitFor([&] { return mainPaints.paints > filled; });
@@ -238,8 +218,8 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
             idle(300);
             later.push_back(timedPress(main).milliseconds);
         }
-        std::sort(later.begin(), later.end());
-        std::printf("later %.3f\nlater_max %.3f\n", later[later.size() / 2], later.back());
+        const bench::Spread spread = bench::spreadOf(later);
+        std::printf("later %.3f\nlater_max %.3f\n", spread.median, spread.high);
     } else if (length == 1 << 20) {
         idle(300);
         std::printf("key %.3f\n", timedKeys(winPrompt::instance()->txtPromptOutput(), 9));
@@ -312,25 +292,38 @@ Display& display()
     return shared;
 }
 
-// One sample per iteration; `setTime` picks the figure the iteration's time
-// is, the rest become counters.
-template <typename Samples>
-void sampled(benchmark::State& state, Samples take)
+// A figure the benchmark reports: `printed` in the printout of its
+// `sample`th sample, as the counter `counter`.
+struct Figure
+{
+    int sample;
+    const char* printed;
+    const char* counter;
+};
+
+// Per iteration one sample of each case (a kind and a length); the first
+// figure is the iteration's time.
+void sampled(benchmark::State& state, const std::vector<std::pair<std::string, long long>>& cases,
+             const std::vector<Figure>& figures)
 {
     if (!display().ok()) {
         state.SkipWithError("no X display");
         return;
     }
     for (auto _ : state) {
-        std::map<std::string, double> figures;
-        double seconds = 0;
-        if (!take(figures, seconds)) {
-            state.SkipWithError("a sample failed");
-            return;
+        std::vector<std::map<std::string, double>> samples;
+        for (const auto& [kind, length] : cases)
+            samples.push_back(display().sample(kind, length));
+        for (const Figure& figure : figures) {
+            const std::map<std::string, double>& sample = samples[size_t(figure.sample)];
+            const auto found = sample.find(figure.printed);
+            if (found == sample.end()) {
+                state.SkipWithError("a sample failed");
+                return;
+            }
+            state.counters[figure.counter] = found->second;
         }
-        state.SetIterationTime(seconds);
-        for (const auto& [name, value] : figures)
-            state.counters[name] = value;
+        state.SetIterationTime(state.counters.at(figures.front().counter).value / 1e3);
     }
 }
 
@@ -338,62 +331,32 @@ void sampled(benchmark::State& state, Samples take)
 // the later presses.
 void BM_Generate_Ordinary(benchmark::State& state)
 {
-    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
-        const auto sample = display().sample("ordinary", 0);
-        if (!sample.count("first") || !sample.count("later") || !sample.count("dictionary"))
-            return false;
-        figures["first_ms"] = sample.at("first");
-        figures["first_processor_ms"] = sample.at("first_processor");
-        figures["later_ms"] = sample.at("later");
-        figures["later_max_ms"] = sample.at("later_max");
-        figures["dictionary_ms"] = sample.at("dictionary");
-        seconds = sample.at("first") / 1e3;
-        return true;
-    });
+    sampled(state, {{"ordinary", 0}},
+            {{0, "first", "first_ms"},
+             {0, "first_processor", "first_processor_ms"},
+             {0, "later", "later_ms"},
+             {0, "later_max", "later_max_ms"},
+             {0, "dictionary", "dictionary_ms"}});
 }
 
 // The ordinary form, pressed right at the main window's first frame.
 void BM_Generate_AtFirstFrame(benchmark::State& state)
 {
-    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
-        const auto sample = display().sample("early", 0);
-        if (!sample.count("first"))
-            return false;
-        figures["first_ms"] = sample.at("first");
-        seconds = sample.at("first") / 1e3;
-        return true;
-    });
+    sampled(state, {{"early", 0}}, {{0, "first", "first_ms"}});
 }
 
 // One value of a million characters without spaces beside one four times
 // as long, in turn; and a keystroke in the output area holding the million.
 void BM_Generate_LongValue(benchmark::State& state)
 {
-    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
-        const auto million = display().sample("long", 1 << 20);
-        const auto four = display().sample("long", 4 << 20);
-        if (!million.count("first") || !million.count("key") || !four.count("first"))
-            return false;
-        figures["1M_ms"] = million.at("first");
-        figures["4M_ms"] = four.at("first");
-        figures["key_ms"] = million.at("key");
-        seconds = million.at("first") / 1e3;
-        return true;
-    });
+    sampled(state, {{"long", 1 << 20}, {"long", 4 << 20}},
+            {{0, "first", "1M_ms"}, {1, "first", "4M_ms"}, {0, "key", "key_ms"}});
 }
 
 // One value of a million characters of words with spaces, some misspelt.
 void BM_Generate_LongWords(benchmark::State& state)
 {
-    sampled(state, [](std::map<std::string, double>& figures, double& seconds) {
-        const auto sample = display().sample("words", 1 << 20);
-        if (!sample.count("first") || !sample.count("key"))
-            return false;
-        figures["1M_ms"] = sample.at("first");
-        figures["key_ms"] = sample.at("key");
-        seconds = sample.at("first") / 1e3;
-        return true;
-    });
+    sampled(state, {{"words", 1 << 20}}, {{0, "first", "1M_ms"}, {0, "key", "key_ms"}});
 }
 
 BENCHMARK(BM_Generate_Ordinary)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -449,12 +412,11 @@ public:
             const std::vector<double> runs = runFigures(goal);
             if (runs.empty())
                 continue;
-            std::vector<double> sorted = runs;
-            std::sort(sorted.begin(), sorted.end());
-            std::printf("%-58s %9.2f %8.2f - %8.2f", goal.what.c_str(), median(sorted),
-                        sorted.front(), sorted.back());
+            const bench::Spread spread = bench::spreadOf(runs);
+            std::printf("%-58s %9.2f %8.2f - %8.2f", goal.what.c_str(), spread.median, spread.low,
+                        spread.high);
             if (goal.atMost > 0) {
-                const bool holds = sorted.back() <= goal.atMost;
+                const bool holds = spread.high <= goal.atMost;
                 allHold = allHold && holds;
                 std::printf(" %9.2f %s (%zu runs)", goal.atMost, holds ? "holds" : "MISSED",
                             runs.size());
@@ -465,13 +427,6 @@ public:
     }
 
 private:
-    static double median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        const size_t middle = values.size() / 2;
-        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-    }
-
     // The median of each run's samples of one counter.
     std::vector<double> runMedians(const std::string& benchmark, const std::string& counter) const
     {
@@ -481,8 +436,9 @@ private:
             return medians;
         const std::vector<double>& samples = found->second;
         for (size_t from = 0; from + m_samplesPerRun <= samples.size(); from += m_samplesPerRun)
-            medians.push_back(median({samples.begin() + long(from),
-                                      samples.begin() + long(from + m_samplesPerRun)}));
+            medians.push_back(bench::spreadOf({samples.begin() + long(from),
+                                               samples.begin() + long(from + m_samplesPerRun)})
+                                  .median);
         return medians;
     }
 
@@ -503,22 +459,6 @@ private:
     std::map<std::string, std::vector<double>> m_samples;
 };
 
-// Takes "--runs N" and "--samples N" (per run and case) off the command line.
-int takeCount(int& argc, char** argv, const char* name, int fallback)
-{
-    int value = fallback;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0) {
-            value = std::max(1, std::atoi(argv[i + 1]));
-            for (int j = i; j + 2 <= argc; ++j)
-                argv[j] = argv[j + 2];
-            argc -= 2;
-            break;
-        }
-    }
-    return value;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -527,16 +467,14 @@ int main(int argc, char** argv)
         int qtArgc = 1;
         return runSample(qtArgc, argv, argv[2], std::atoll(argv[3]));
     }
-    const int runs = takeCount(argc, argv, "--runs", 3);
-    const int samples = takeCount(argc, argv, "--samples", 5);
+    // "--runs N" and "--samples N" (per run and case).
+    const int runs = bench::takeCount(argc, argv, "--runs", 3);
+    const int samples = bench::takeCount(argc, argv, "--samples", 5);
     // The cases take turns, sample by sample.
-    std::string repetitions = "--benchmark_repetitions=" + std::to_string(runs * samples);
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, {repetitions.data(), interleaving.data()});
-    int argCount = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&argCount, args.data());
+    bench::BenchmarkArguments arguments(argc, argv,
+                                        {"--benchmark_repetitions=" + std::to_string(runs * samples),
+                                         "--benchmark_enable_random_interleaving=true"});
+    benchmark::Initialize(arguments.count(), arguments.values());
     GoalReporter reporter({
         {"First Generate, ordinary form, ms", "BM_Generate_Ordinary", "first_ms", 16},
         {"... of which the interface thread's processor time, ms", "BM_Generate_Ordinary",

@@ -7,10 +7,12 @@
 // files of those sizes in five shapes: reading the file, reading and
 // checking the document, and matching the accessory names with the boxes.
 
+#include "CommandLine.h"
 #include "RatioReporter.h"
 #include "json/JsonReader.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
+#include "tests/NestedJson.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -27,7 +29,8 @@
 
 namespace {
 
-// "[1,2,3,...]": a number for every two bytes, 8.4 million in 16 MiB.
+// "[1,2,3,...]": a number for every two bytes, 8.4 million in 16 MiB; a
+// byte more than `bytes` at the most.
 QByteArray numbers(qsizetype bytes)
 {
     QByteArray text = "[";
@@ -40,23 +43,43 @@ QByteArray numbers(qsizetype bytes)
     return text;
 }
 
-// A preset's seventeen members, each a string of words with an escape now
-// and then.
-QByteArray strings(qsizetype bytes)
+// Members `names`, each a string of words with an escape now and then, of
+// `each` bytes or a word more; a comma after each.
+QByteArray membersOfWords(const QList<QByteArray>& names, qsizetype each)
 {
     static const QByteArray words[] = {"silver ", "lantern ", "armour ", "velvet ", "cloak \\\"misty\\\" ",
                                        "harbour ", "ember ", "glass\\n"};
-    const qsizetype each = bytes / 17 - 16;
-    QByteArray text = "{";
-    text.reserve(bytes + 64);
-    for (int member = 0; member < 17; ++member) {
-        text += "\"member" + QByteArray::number(member) + "\":\"";
+    QByteArray text;
+    text.reserve(names.size() * (each + 32));
+    for (int member = 0; member < names.size(); ++member) {
+        text += '"' + names[member] + "\":\"";
         const qsizetype end = text.size() + each;
         for (int i = member; text.size() < end; ++i)
             text += words[i % 8];
         text += "\",";
     }
+    return text;
+}
+
+// A preset's seventeen members, each a string of words.
+QByteArray strings(qsizetype bytes)
+{
+    QList<QByteArray> names;
+    for (int member = 0; member < 17; ++member)
+        names.append("member" + QByteArray::number(member));
+    QByteArray text = '{' + membersOfWords(names, bytes / 17 - 16);
     text.back() = '}';
+    return text;
+}
+
+// "[item,item,...]": as many as there is room for in `bytes`.
+QByteArray listOf(const QByteArray& item, qsizetype bytes)
+{
+    QByteArray text = "[";
+    text.reserve(bytes + item.size());
+    while (text.size() + item.size() < bytes)
+        text += item + ',';
+    text.back() = ']';
     return text;
 }
 
@@ -64,18 +87,7 @@ QByteArray strings(qsizetype bytes)
 // limit.
 QByteArray deep(qsizetype bytes)
 {
-    QByteArray nest;
-    for (int i = 1; i < JsonDepthLimit; ++i)
-        nest += i % 2 == 0 ? "[" : "{\"a\":";
-    nest += "0";
-    for (int i = JsonDepthLimit - 1; i >= 1; --i)
-        nest += i % 2 == 0 ? "]" : "}";
-    QByteArray text = "[";
-    text.reserve(bytes + nest.size());
-    while (text.size() + nest.size() < bytes)
-        text += nest + ',';
-    text.back() = ']';
-    return text;
+    return listOf("{\"a\":" + NestedJson(JsonDepthLimit - 2) + '}', bytes);
 }
 
 // A person reads a preset once, into memory the program has not used yet.
@@ -131,14 +143,9 @@ void BM_QtJson(benchmark::State& state)
 // in 16 MiB, nine names.
 QByteArray presetOfNumbers(qsizetype bytes)
 {
-    QByteArray text = "{\"style\":\"Elf\",\"accessories\":[";
-    text.reserve(bytes + 8);
-    for (int i = 0; text.size() < bytes - 4; ++i) {
-        text += char('1' + i % 9);
-        text += ',';
-    }
-    text += "0]}";
-    return text;
+    const QByteArray head = R"({"style":"Elf","accessories":)";
+    // Room for the closing brace and the byte numbers() may run over.
+    return head + numbers(bytes - head.size() - 2) + '}';
 }
 
 // An accessory list of names that differ, none given twice: two million in
@@ -168,40 +175,19 @@ QByteArray presetOfMembers(qsizetype bytes)
 // The seventeen combo values and the custom text, long.
 QByteArray presetOfLongValues(qsizetype bytes)
 {
-    static const QByteArray words[] = {"silver ", "lantern ", "armour ", "velvet ", "cloak \\\"misty\\\" ",
-                                       "harbour ", "ember ", "glass\\n"};
-    const qsizetype each = bytes / 18 - 24;
-    QByteArray text = "{";
-    text.reserve(bytes + 64);
-    for (int member = 0; member < 18; ++member) {
-        text += '"' + QByteArray(member < Fields::Count ? Fields::All()[member].presetMember : "accessoriesCustom")
-                + "\":\"";
-        const qsizetype end = text.size() + each;
-        for (int i = member; text.size() < end; ++i)
-            text += words[i % 8];
-        text += "\",";
-    }
-    text += "\"accessories\":[\"Ring\",\"Mask\"]}";
-    return text;
+    QList<QByteArray> names;
+    for (const Fields::Field& field : Fields::All())
+        names.append(field.presetMember);
+    names.append("accessoriesCustom");
+    return '{' + membersOfWords(names, bytes / 18 - 24) + "\"accessories\":[\"Ring\",\"Mask\"]}";
 }
 
 // A preset with a member of its own nested to the depth limit, again and
 // again.
 QByteArray presetNested(qsizetype bytes)
 {
-    QByteArray nest;
-    for (int i = 2; i < JsonDepthLimit; ++i)
-        nest += i % 2 == 0 ? "[" : "{\"a\":";
-    nest += "0";
-    for (int i = JsonDepthLimit - 1; i >= 2; --i)
-        nest += i % 2 == 0 ? "]" : "}";
-    QByteArray text = "{\"style\":\"Elf\",\"accessories\":[\"Ring\"],\"extra\":[";
-    text.reserve(bytes + nest.size());
-    while (text.size() + nest.size() + 2 < bytes)
-        text += nest + ',';
-    text.back() = ']';
-    text += '}';
-    return text;
+    const QByteArray head = R"({"style":"Elf","accessories":["Ring"],"extra":)";
+    return head + listOf(NestedJson(JsonDepthLimit - 2), bytes - head.size() - 1) + '}';
 }
 
 const QStringList Captions = {"Spectacles", "Sunglasses", "Earrings", "Necklace", "Bracelet",
@@ -277,11 +263,8 @@ int main(int argc, char** argv)
 {
     // Repetitions of the benchmarks run in a random order, unless the
     // command line says otherwise.
-    std::vector<char*> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
-    int count = int(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    bench::BenchmarkArguments arguments(argc, argv, {"--benchmark_enable_random_interleaving=true"});
+    benchmark::Initialize(arguments.count(), arguments.values());
 
     RatioReporter reporter({
         {"Read 16 MiB of numbers, milliseconds (well under a second)", "ReadJson/numbers/16777216", "", 500.0},

@@ -18,7 +18,9 @@
 //
 // usage: bench_load [--runs R] [--megabytes M]
 
+#include "CommandLine.h"
 #include "Figures.h"
+#include "FormValues.h"
 
 #include "app/App.h"
 #include "app/DesktopSeams.h"
@@ -27,6 +29,7 @@
 #include "form/winMain.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
+#include "tests/OnePathDesktop.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -47,31 +50,15 @@
 
 namespace {
 
-// Words to fill a value of any length with.
-QString textOfLength(qsizetype length, int seed)
-{
-    static const QStringList words{"silver", "lantern", "armour", "velvet", "cloak", "misty",
-                                   "harbour", "ember", "glass", "feather", "quartz", "meadow"};
-    QString text;
-    text.reserve(length + 16);
-    for (int i = seed; text.size() < length; ++i)
-        text += words[i % words.size()] + QLatin1Char(' ');
-    text.truncate(length);
-    return text.trimmed();
-}
-
 // A preset whose seventeen combo values and custom text are each about
 // `bytes` / 18 bytes long (0: an ordinary preset).
 bool writePreset(const QString& path, qsizetype bytes)
 {
     PresetForm form;
-    const QStringList ordinary{"PVC collectible figure", "Elf", "Female", "", "Ranger", "Serene",
-                               "Braids", "Auburn", "Green", "Standing", "", "Fantasy costume",
-                               "Hood", "Boots", "Forest clearing", "Toy-like gloss finish",
-                               "DEFAULT"};
     for (int i = 0; i < Fields::Count; ++i)
-        form.combos[i] = bytes ? textOfLength(bytes / 18, i) : ordinary[i];
-    form.accessoriesCustom = bytes ? textOfLength(bytes / 18, 99) : QStringLiteral("lantern, map");
+        form.combos[i] = bytes ? bench::textOfLength(bytes / 18, i) : bench::ordinaryValues()[i];
+    form.accessoriesCustom =
+        bytes ? bench::textOfLength(bytes / 18, 99) : QStringLiteral("lantern, map");
     form.accessories = {QStringLiteral("Ring"), QStringLiteral("Backpack")};
     return WritePresetFile(path, PresetDocument(form)).ok();
 }
@@ -82,16 +69,6 @@ void idle(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-// The open dialog answers with one file; a message would be a failure.
-class FixedFile : public Desktop::Seams
-{
-public:
-    QString path;
-    QStringList messages;
-    QString openFileName(QWidget*, const Desktop::FileRequest&) override { return path; }
-    void showMessage(QWidget*, const QString& text) override { messages << text; }
-};
 
 // Counts the paint events of the form.
 class PaintCount : public QObject
@@ -147,7 +124,8 @@ int child(int argc, char** argv, const QString& longPreset, const QString& ordin
     idle(500);
     const double startedMiB = bench::statusMiB(0, "VmRSS:");
 
-    FixedFile seams;
+    // The open dialog answers with one file; a message would be a failure.
+    OnePathDesktop seams;
     Desktop::setSeams(&seams);
     // As after a click: the button has the focus, no field has.
     window->btnLoadPreset()->setFocus(Qt::MouseFocusReason);
@@ -210,15 +188,8 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--child")
         return child(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
-    int runs = 3;
-    qsizetype megabytes = 16;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--megabytes" && i + 1 < argc)
-            megabytes = std::max(1, std::atoi(argv[++i]));
-    }
+    const int runs = bench::takeCount(argc, argv, "--runs", 3);
+    const qsizetype megabytes = bench::takeCount(argc, argv, "--megabytes", 16);
     QTemporaryDir folder;
     const QString longPreset = folder.filePath(QStringLiteral("long.vlm"));
     const QString ordinaryPreset = folder.filePath(QStringLiteral("ordinary.vlm"));

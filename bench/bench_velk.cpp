@@ -2,6 +2,7 @@
 // and loading presets. "Generate" has a benchmark of its own
 // (bench_generate.cpp).
 
+#include "FormValues.h"
 #include "RatioReporter.h"
 #include "app/App.h"
 #include "app/DesktopSeams.h"
@@ -16,36 +17,6 @@
 
 namespace {
 
-// Words to fill a value of any length with; the spell checker sees real words.
-QString textOfLength(qsizetype length, int seed)
-{
-    static const QStringList words{"silver", "lantern", "armour", "velvet", "cloak", "misty",
-                                   "harbour", "ember", "glass", "feather", "quartz", "meadow"};
-    QString text;
-    text.reserve(length + 16);
-    for (int i = seed; text.size() < length; ++i)
-        text += words[i % words.size()] + QLatin1Char(' ');
-    text.truncate(length);
-    return text.trimmed();
-}
-
-// Fills every combo box and the custom field with a value of `length`
-// characters (0: a form like the one a person fills in) and checks two boxes.
-void fillForm(winMain* window, qsizetype length)
-{
-    const QStringList ordinary{"PVC collectible figure", "Elf", "Female", "", "Ranger", "Serene",
-                               "Braids", "Auburn", "Green", "Standing", "", "Fantasy costume",
-                               "Hood", "Boots", "Forest clearing", "Toy-like gloss finish",
-                               "DEFAULT"};
-    const QList<QComboBox*> combos = window->ComboControls();
-    for (int i = 0; i < combos.size(); ++i)
-        combos[i]->setEditText(length == 0 ? ordinary[i] : textOfLength(length, i));
-    window->txtAccessoriesCustom()->setText(length == 0 ? QStringLiteral("lantern, , map")
-                                                        : textOfLength(length, 99));
-    window->chkSunglasses()->setChecked(true);
-    window->chkBackpack()->setChecked(true);
-}
-
 // Compact JSON of about `bytes` bytes: members with strings, escapes and
 // nested arrays and objects.
 QString compactJson(qsizetype bytes)
@@ -54,11 +25,11 @@ QString compactJson(qsizetype bytes)
     QString text;
     for (int i = 0; text.size() < bytes; ++i) {
         OrderedJson inner = OrderedJson::Object();
-        inner.set(QStringLiteral("name"), OrderedJson::String(textOfLength(40, i)));
+        inner.set(QStringLiteral("name"), OrderedJson::String(bench::textOfLength(40, i)));
         inner.set(QStringLiteral("quote"), OrderedJson::String(QStringLiteral("a \"b\" {c} [d], e: f\\")));
         OrderedJson list = OrderedJson::Array();
         for (int j = 0; j < 4; ++j)
-            list.append(OrderedJson::String(textOfLength(12, i + j)));
+            list.append(OrderedJson::String(bench::textOfLength(12, i + j)));
         inner.set(QStringLiteral("list"), std::move(list));
         document.set(QStringLiteral("member%1").arg(i), std::move(inner));
         if (i % 256 == 0)
@@ -100,7 +71,7 @@ public:
         , m_window(winMain::instance())
     {
         Desktop::setSeams(&m_seams);
-        fillForm(m_window, bytes / 19);
+        bench::fillForm(m_window, bytes / 19);
     }
     ~PresetBench()
     {

@@ -10,6 +10,9 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 // Application fonts a person's system may give the program, wider, taller or
 // narrower than the one its windows were drawn for. A table column "font".
 inline void AddApplicationFontRows()
@@ -30,6 +33,31 @@ inline void AddApplicationFontRows()
     QTest::newRow("large and wide") << largeAndWide;
     QTest::newRow("narrow letters") << narrow;
 }
+
+// The application font is `font` until the end of the scope, then what it
+// was; `remake` runs after each change and makes the windows anew in the
+// font at hand.
+class ApplicationFontScope
+{
+public:
+    ApplicationFontScope(const QFont& font, std::function<void()> remake)
+        : m_before(QApplication::font()), m_remake(std::move(remake))
+    {
+        QApplication::setFont(font);
+        m_remake();
+    }
+    ~ApplicationFontScope()
+    {
+        QApplication::setFont(m_before);
+        m_remake();
+    }
+    ApplicationFontScope(const ApplicationFontScope&) = delete;
+    ApplicationFontScope& operator=(const ApplicationFontScope&) = delete;
+
+private:
+    QFont m_before;
+    std::function<void()> m_remake;
+};
 
 // Whether a caption (a label's text, a check box's or a push button's
 // caption) shows in full in `font`: its lines, as the control lays them out,
@@ -77,3 +105,18 @@ inline QFont PointLarger(const QWidget* control)
     font.setPointSizeF(font.pointSizeF() + 1);
     return font;
 }
+
+// A control's caption at its own size `own` or a smaller one shows in full;
+// one that shrank does not show in full a point larger, so it shrank no
+// more than it needed (unless `sizedAlone` is false: captions that share one
+// size, which the widest of them sets). The size it shrank to is noted.
+#define VERIFY_CAPTION_SIZE(control, own, name, sizedAlone)                      \
+    do {                                                                          \
+        QVERIFY((control)->font().pointSizeF() <= (own));                         \
+        QVERIFY2(ShowsInFull((control), (control)->font()), (name));              \
+        if ((control)->font().pointSizeF() < (own)) {                             \
+            if (sizedAlone)                                                       \
+                QVERIFY2(!ShowsInFull((control), PointLarger(control)), (name));  \
+            qInfo("%s takes %g points", (name), (control)->font().pointSizeF());  \
+        }                                                                         \
+    } while (false)

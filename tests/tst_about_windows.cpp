@@ -157,9 +157,7 @@ private slots:
 
     void aboutControls_data()
     {
-        QTest::addColumn<int>("row");
-        for (int i = 0; i < int(std::size(aboutRoster)); ++i)
-            QTest::newRow(aboutRoster[i].name) << i;
+        AddRosterRows(aboutRoster);
     }
 
     void aboutControls()
@@ -182,12 +180,7 @@ private slots:
 
         const qreal own = expected.pointSize ? expected.pointSize : QApplication::font().pointSizeF();
         if (expected.kind != Kind::Picture) {
-            QVERIFY(control->font().pointSizeF() <= own);
-            QVERIFY2(ShowsInFull(control, control->font()), expected.name);
-            if (control->font().pointSizeF() < own) {
-                QVERIFY2(!ShowsInFull(control, PointLarger(control)), expected.name);
-                qInfo("%s takes %g points", expected.name, control->font().pointSizeF());
-            }
+            VERIFY_CAPTION_SIZE(control, own, expected.name, true);
             QCOMPARE(control->font().bold(), expected.bold);
             QVERIFY(!control->font().italic());
             QCOMPARE(control->font().underline(), expected.name == QLatin1String("lblLink"));
@@ -227,15 +220,10 @@ private slots:
     void captionsShowInFullInAnyFont()
     {
         QFETCH(QFont, font);
-        const QFont system = QApplication::font();
-        auto restore = qScopeGuard([&] {
-            QApplication::setFont(system);
+        const ApplicationFontScope inFont(font, [] {
             closeAll<winAbout>();
             closeAll<winLicense>();
         });
-        QApplication::setFont(font);
-        closeAll<winAbout>();
-        closeAll<winLicense>();
 
         winAbout* about = winAbout::instance();
         for (const AboutControl& expected : aboutRoster) {
@@ -440,9 +428,7 @@ private slots:
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QCOMPARE(ok->font().families().value(0), QStringLiteral("Consolas"));
         // 15 points, or a smaller size no smaller than "OK" needs.
-        QVERIFY(ok->font().pointSizeF() <= 15);
-        QVERIFY(ShowsInFull(ok, ok->font()));
-        QVERIFY(ok->font().pointSizeF() == 15 || !ShowsInFull(ok, PointLarger(ok)));
+        VERIFY_CAPTION_SIZE(ok, 15, "btnOK", true);
         QVERIFY(ok->font().bold());
         // Consolas, or a monospace font where it is absent.
         QVERIFY(QFontInfo(ok->font()).fixedPitch());

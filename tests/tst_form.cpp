@@ -9,7 +9,6 @@
 #include "form/winMain.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 
 namespace {
 
@@ -178,9 +177,7 @@ private slots:
 
     void boxesFontsAndColors_data()
     {
-        QTest::addColumn<int>("row");
-        for (int i = 0; i < int(std::size(form)); ++i)
-            QTest::newRow(form[i].name) << i;
+        AddRosterRows(form);
     }
 
     void boxesFontsAndColors()
@@ -197,13 +194,7 @@ private slots:
         QCOMPARE(control->geometry(), expected.box);
         const bool bold14 = expected.kind == Kind::Heading || expected.kind == Kind::Button;
         const qreal own = bold14 ? 14 : QApplication::font().pointSizeF();
-        QVERIFY(control->font().pointSizeF() <= own);
-        QVERIFY2(ShowsInFull(control, control->font()), expected.name);
-        if (control->font().pointSizeF() < own) {
-            if (!bold14 && expected.kind != Kind::Check)
-                QVERIFY2(!ShowsInFull(control, PointLarger(control)), expected.name);
-            qInfo("%s takes %g points", expected.name, control->font().pointSizeF());
-        }
+        VERIFY_CAPTION_SIZE(control, own, expected.name, !bold14 && expected.kind != Kind::Check);
 
         QCOMPARE(control->font().bold(), bold14);
         QVERIFY(!control->font().italic());
@@ -250,13 +241,7 @@ private slots:
     void captionsShowInFullInAnyFont()
     {
         QFETCH(QFont, font);
-        const QFont system = QApplication::font();
-        auto restore = qScopeGuard([&] {
-            QApplication::setFont(system);
-            rebuildMainWindow();
-        });
-        QApplication::setFont(font);
-        rebuildMainWindow();
+        const ApplicationFontScope inFont(font, rebuildMainWindow);
         window = winMain::instance();
 
         for (const Expected& row : form) {

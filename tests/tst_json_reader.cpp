@@ -1,6 +1,7 @@
 // The strict JSON reader: what it refuses and where, and that what it takes
 // it keeps exactly as written.
 
+#include "NestedJson.h"
 #include "json/JsonReader.h"
 
 #include <QTest>
@@ -20,18 +21,6 @@ JsonDocument read(const QByteArray& bytes)
         qFatal("refused at %lld: %s", qlonglong(reading.error.offset), qPrintable(reading.error.reason));
     }
     return *reading.document;
-}
-
-// Arrays and objects in turn, `depth` of them, around one 0.
-QByteArray nested(int depth)
-{
-    QByteArray text;
-    for (int i = 0; i < depth; ++i)
-        text += i % 2 == 0 ? "[" : "{\"a\":";
-    text += '0';
-    for (int i = depth - 1; i >= 0; --i)
-        text += i % 2 == 0 ? "]" : "}";
-    return text;
 }
 
 } // namespace
@@ -137,7 +126,7 @@ private slots:
             ErrorKind::RepeatedName);
         row("repeated empty name", R"({"":1,"":2})", 6, "repeated member name", ErrorKind::RepeatedName);
 
-        const QByteArray tooDeep = nested(JsonDepthLimit + 1);
+        const QByteArray tooDeep = NestedJson(JsonDepthLimit + 1);
         row("nested one level too deep", tooDeep, tooDeep.indexOf('0') - 1, "nested more than 1024 levels deep",
             ErrorKind::Limit);
         row("a number beyond a double", "[1, 1e400]", 4, "number out of range", ErrorKind::Limit);
@@ -443,7 +432,7 @@ private slots:
 
     void nestsUpToTheLimit()
     {
-        const JsonDocument deep = read(nested(JsonDepthLimit));
+        const JsonDocument deep = read(NestedJson(JsonDepthLimit));
         JsonValue value = deep.root();
         int depth = 0;
         for (; value.kind() == Kind::Array || value.kind() == Kind::Object; ++depth)

@@ -2,8 +2,8 @@
 // the field exactly, whether the field shows them whole or, without the
 // focus, only their beginning.
 
+#include "OnePathDesktop.h"
 #include "TestMain.h"
-#include "app/DesktopSeams.h"
 #include "form/FieldEdit.h"
 #include "form/winMain.h"
 #include "presets/PresetDocument.h"
@@ -19,17 +19,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-// The file dialogs answer with one path; a message is recorded.
-class FixedFile : public Desktop::Seams
-{
-public:
-    QString path;
-    QStringList messages;
-    QString saveFileName(QWidget*, const Desktop::FileRequest&) override { return path; }
-    QString openFileName(QWidget*, const Desktop::FileRequest&) override { return path; }
-    void showMessage(QWidget*, const QString& text) override { messages << text; }
-};
 
 // Words, a character beyond U+FFFF (two UTF-16 units) and a combining mark,
 // so that a cut anywhere shows; no comma, so that the custom field holds one
@@ -82,7 +71,7 @@ private:
     QString selectAllAndCopy();
 
     QTemporaryDir folder;
-    FixedFile files;
+    OnePathDesktop files;
     winMain* window = nullptr;
 };
 

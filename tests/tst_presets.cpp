@@ -426,6 +426,45 @@ void replaceOnceChecked(const QString& path)
         QVERIFY(makeSocket(path));
 }
 
+// A table of targets: "kind", as makeTarget() makes it; "race", what takes
+// its place once the program has checked it (the row's name when there is
+// one); "reason", the end of the message, %1 standing for the temporary
+// folder.
+void addTargetColumns()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("race");
+    QTest::addColumn<QString>("reason");
+}
+
+void targetRow(const char* kind, const char* reason, const char* race = "")
+{
+    QTest::newRow(*race ? race : kind) << QString::fromLatin1(kind) << QString::fromLatin1(race)
+                                       << QString::fromUtf8(reason);
+}
+
+// The target of the current row, made in `folder` and its race ready for
+// replaceOnceChecked(): the path to choose, "" when this machine cannot make
+// it (`skip` says why), and the reason with the folder in it.
+struct Target
+{
+    QString path;
+    QString race;
+    QString reason;
+    QString skip;
+};
+
+Target makeRowTarget(const QString& folder)
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, race);
+    QFETCH(QString, reason);
+    Target target{QString(), race, reason.replace(QLatin1String("%1"), folder), QString()};
+    target.path = makeTarget(folder, kind, target.skip);
+    raceKind = race;
+    return target;
+}
+
 } // namespace
 
 class PresetsTest : public QObject
@@ -773,50 +812,37 @@ private slots:
     // for a writer, reading one waits for bytes.
     void loadingRefusesWhatIsNoFile_data()
     {
-        QTest::addColumn<QString>("kind");  // as makeTarget() makes it
-        QTest::addColumn<QString>("race");  // what takes its place once checked
-        QTest::addColumn<QString>("reason");  // %1: the temporary folder
-
-        const auto row = [](const char* kind, const char* reason, const char* race = "") {
-            QTest::newRow(*race ? race : kind) << QString::fromLatin1(kind) << QString::fromLatin1(race)
-                                               << QString::fromUtf8(reason);
-        };
-        row("folder", "the chosen path is a folder, not a file");
-        row("link to a folder", "the chosen path is a folder, not a file");
-        row("missing", "the file does not exist");
-        row("in a missing folder", "the folder \"%1/other\" does not exist");
-        row("under a file", "\"%1/other\" on the path is a file, not a folder");
-        row("loop of links", "the path leads into a loop of symbolic links (or through too many of them)");
-        row("name too long", "the path is too long");
-        row("dangling link", "the chosen path is a symbolic link to \"%1/nowhere.vlm\", which does not exist");
-        row("link to a dangling link", "the chosen path is a symbolic link to \"%1/nowhere.vlm\", which does not exist");
-        row("link into a missing folder", "the chosen path is a symbolic link to \"%1/other/nowhere.vlm\", which does not exist");
-        row("named pipe", "the chosen path is a named pipe, not a file");
-        row("link to a named pipe", "the chosen path is a named pipe, not a file");
-        row("socket", "the chosen path is a socket, not a file");
-        row("device", "the chosen path is a device, not a file");
-        row("link to a device", "the chosen path is a device, not a file");
-        row("regular file", "the chosen path is a named pipe, not a file", "named pipe");
-        row("regular file", "the chosen path is a folder, not a file", "folder");
-        row("regular file", "the chosen path is a socket, not a file", "socket");
+        addTargetColumns();
+        targetRow("folder", "the chosen path is a folder, not a file");
+        targetRow("link to a folder", "the chosen path is a folder, not a file");
+        targetRow("missing", "the file does not exist");
+        targetRow("in a missing folder", "the folder \"%1/other\" does not exist");
+        targetRow("under a file", "\"%1/other\" on the path is a file, not a folder");
+        targetRow("loop of links", "the path leads into a loop of symbolic links (or through too many of them)");
+        targetRow("name too long", "the path is too long");
+        targetRow("dangling link", "the chosen path is a symbolic link to \"%1/nowhere.vlm\", which does not exist");
+        targetRow("link to a dangling link", "the chosen path is a symbolic link to \"%1/nowhere.vlm\", which does not exist");
+        targetRow("link into a missing folder", "the chosen path is a symbolic link to \"%1/other/nowhere.vlm\", which does not exist");
+        targetRow("named pipe", "the chosen path is a named pipe, not a file");
+        targetRow("link to a named pipe", "the chosen path is a named pipe, not a file");
+        targetRow("socket", "the chosen path is a socket, not a file");
+        targetRow("device", "the chosen path is a device, not a file");
+        targetRow("link to a device", "the chosen path is a device, not a file");
+        targetRow("regular file", "the chosen path is a named pipe, not a file", "named pipe");
+        targetRow("regular file", "the chosen path is a folder, not a file", "folder");
+        targetRow("regular file", "the chosen path is a socket, not a file", "socket");
     }
 
     void loadingRefusesWhatIsNoFile()
     {
-        QFETCH(QString, kind);
-        QFETCH(QString, race);
-        QFETCH(QString, reason);
-
-        QString skip;
-        const QString path = makeTarget(dir->path(), kind, skip);
-        if (path.isEmpty())
-            QSKIP(qPrintable(skip));
-        raceKind = race;
-        if (!race.isEmpty())
+        const Target target = makeRowTarget(dir->path());
+        if (target.path.isEmpty())
+            QSKIP(qPrintable(target.skip));
+        if (!target.race.isEmpty())
             SetPresetFileHook(replaceOnceChecked);
 
-        PipeDeadline deadline(path);
-        checkLoadingRefused(path, reason.replace(QLatin1String("%1"), dir->path()));
+        PipeDeadline deadline(target.path);
+        checkLoadingRefused(target.path, target.reason);
         QVERIFY2(!deadline.finish(), "the program waited on a named pipe");
     }
 
@@ -938,60 +964,47 @@ private slots:
     // beside it. A named pipe that the program opened would keep it waiting.
     void savingReplacesNothingButAFile_data()
     {
-        QTest::addColumn<QString>("kind");  // as makeTarget() makes it
-        QTest::addColumn<QString>("race");  // what takes its place once checked
-        QTest::addColumn<QString>("reason");  // %1: the temporary folder
-
-        const auto row = [](const char* kind, const char* reason, const char* race = "") {
-            QTest::newRow(*race ? race : kind) << QString::fromLatin1(kind) << QString::fromLatin1(race)
-                                               << QString::fromUtf8(reason);
-        };
-        row("named pipe", "the chosen path is a named pipe, not a file");
-        row("link to a named pipe", "the chosen path is a named pipe, not a file");
-        row("socket", "the chosen path is a socket, not a file");
-        row("device", "the chosen path is a device, not a file");
-        row("link to a device", "the chosen path is a device, not a file");
-        row("folder", "the chosen path is a folder, not a file");
-        row("link to a folder", "the chosen path is a folder, not a file");
-        row("loop of links", "the path leads into a loop of symbolic links (or through too many of them)");
-        row("under a file", "\"%1/other\" on the path is a file, not a folder");
-        row("in a missing folder", "the folder \"%1/other\" does not exist");
-        row("link into a missing folder", "the folder \"%1/other\" does not exist");
-        row("regular file", "the chosen path is a named pipe, not a file", "named pipe");
-        row("regular file", "the chosen path is a folder, not a file", "folder");
+        addTargetColumns();
+        targetRow("named pipe", "the chosen path is a named pipe, not a file");
+        targetRow("link to a named pipe", "the chosen path is a named pipe, not a file");
+        targetRow("socket", "the chosen path is a socket, not a file");
+        targetRow("device", "the chosen path is a device, not a file");
+        targetRow("link to a device", "the chosen path is a device, not a file");
+        targetRow("folder", "the chosen path is a folder, not a file");
+        targetRow("link to a folder", "the chosen path is a folder, not a file");
+        targetRow("loop of links", "the path leads into a loop of symbolic links (or through too many of them)");
+        targetRow("under a file", "\"%1/other\" on the path is a file, not a folder");
+        targetRow("in a missing folder", "the folder \"%1/other\" does not exist");
+        targetRow("link into a missing folder", "the folder \"%1/other\" does not exist");
+        targetRow("regular file", "the chosen path is a named pipe, not a file", "named pipe");
+        targetRow("regular file", "the chosen path is a folder, not a file", "folder");
     }
 
     void savingReplacesNothingButAFile()
     {
-        QFETCH(QString, kind);
-        QFETCH(QString, race);
-        QFETCH(QString, reason);
-
-        QString skip;
-        const QString path = makeTarget(dir->path(), kind, skip);
-        if (path.isEmpty())
-            QSKIP(qPrintable(skip));
-        raceKind = race;
+        const Target target = makeRowTarget(dir->path());
+        if (target.path.isEmpty())
+            QSKIP(qPrintable(target.skip));
         static QStringList expected;  // what the folder holds once the path was checked
         expected = folderState(dir->path());
         static QString folder;
         folder = dir->path();
-        if (!race.isEmpty()) {
-            SetPresetFileHook([](const QString& target) {
-                replaceOnceChecked(target);
+        if (!target.race.isEmpty()) {
+            SetPresetFileHook([](const QString& path) {
+                replaceOnceChecked(path);
                 expected = folderState(folder);
             });
         }
         fill(window, exampleForm());
         const FormState before = stateOf(window);
 
-        PipeDeadline deadline(path);
-        desktop.nextPath = path;
+        PipeDeadline deadline(target.path);
+        desktop.nextPath = target.path;
         window->SavePreset();
         QVERIFY2(!deadline.finish(), "the program waited on a named pipe");
 
-        QCOMPARE(desktop.messages, QStringList{QStringLiteral("Unable to save preset: ")
-                                               + reason.replace(QLatin1String("%1"), dir->path())});
+        QCOMPARE(desktop.messages,
+                 QStringList{QStringLiteral("Unable to save preset: ") + target.reason});
         QCOMPARE(folderState(dir->path()), expected);
         QCOMPARE(stateOf(window), before);
     }

@@ -5,8 +5,8 @@
 // The forms are random but seeded: each one comes from the fixed seed and its
 // number, and a failure prints both with the form, so it repeats.
 
+#include "OnePathDesktop.h"
 #include "TestMain.h"
-#include "app/DesktopSeams.h"
 #include "form/winMain.h"
 #include "prompt/winPrompt.h"
 
@@ -26,19 +26,6 @@ namespace {
 
 constexpr quint32 Seed = 0x5eed0009;
 constexpr int FormCount = 300;
-
-// Answers every file dialog with one path and keeps the messages shown.
-class OnePathDesktop : public Desktop::Seams
-{
-public:
-    QString path;
-    QStringList messages;
-
-    QString saveFileName(QWidget*, const Desktop::FileRequest&) override { return path; }
-    QString openFileName(QWidget*, const Desktop::FileRequest&) override { return path; }
-    void showMessage(QWidget*, const QString& text) override { messages << text; }
-    bool openUrl(const QUrl&) override { return false; }
-};
 
 // What a user can put into the form.
 struct Form

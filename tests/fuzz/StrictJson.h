@@ -358,48 +358,57 @@ private:
         }
     }
 
+    // Opens an array or an object at `depth`: its item, with no members yet.
+    std::size_t open(char bracket, Kind kind, int depth)
+    {
+        if (depth > JsonDepthLimit)
+            fail(m_i, ErrorKind::Limit);
+        expect(bracket);
+        m_items.push_back({int(kind), {}, 0});
+        blanks();
+        return m_items.size() - 1;
+    }
+
+    // Past the next byte if it is `c`.
+    bool skip(char c)
+    {
+        if (peek() != c || atEnd())
+            return false;
+        ++m_i;
+        return true;
+    }
+
+    // After a member: true past a comma and the blanks after it, false past
+    // the closing `bracket`.
+    bool another(char bracket)
+    {
+        blanks();
+        if (skip(',')) {
+            blanks();
+            return true;
+        }
+        expect(bracket);
+        return false;
+    }
+
     void array(int depth)
     {
-        const std::size_t start = m_i;
-        if (depth > JsonDepthLimit)
-            fail(start, ErrorKind::Limit);
-        expect('[');
-        const std::size_t item = m_items.size();
-        m_items.push_back({int(Kind::Array), {}, 0});
-        blanks();
-        if (peek() == ']' && !atEnd()) {
-            ++m_i;
+        const std::size_t item = open('[', Kind::Array, depth);
+        if (skip(']'))
             return;
-        }
-        while (true) {
+        do {
             value(depth);
             ++m_items[item].size;
-            blanks();
-            if (peek() == ',' && !atEnd()) {
-                ++m_i;
-                blanks();
-                continue;
-            }
-            expect(']');
-            return;
-        }
+        } while (another(']'));
     }
 
     void object(int depth)
     {
-        const std::size_t start = m_i;
-        if (depth > JsonDepthLimit)
-            fail(start, ErrorKind::Limit);
-        expect('{');
-        const std::size_t item = m_items.size();
-        m_items.push_back({int(Kind::Object), {}, 0});
-        std::set<std::string> names;
-        blanks();
-        if (peek() == '}' && !atEnd()) {
-            ++m_i;
+        const std::size_t item = open('{', Kind::Object, depth);
+        if (skip('}'))
             return;
-        }
-        while (true) {
+        std::set<std::string> names;
+        do {
             const std::size_t nameStart = m_i;
             if (peek() != '"' || atEnd())
                 fail(m_i);
@@ -412,15 +421,7 @@ private:
             blanks();
             value(depth);
             ++m_items[item].size;
-            blanks();
-            if (peek() == ',' && !atEnd()) {
-                ++m_i;
-                blanks();
-                continue;
-            }
-            expect('}');
-            return;
-        }
+        } while (another('}'));
     }
 
     std::string_view m_s;
