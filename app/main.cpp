@@ -14,5 +14,6 @@ int main(int argc, char** argv)
     // The main window measures text from its first line on.
     fonts.wait();
     winMain::instance();
+    SetApplicationIcon(app);
     return app.exec();
 }
