@@ -23,8 +23,12 @@ QIcon ApplicationIcon()
 void SetUpApplication(App& app)
 {
     app.setMainMenuBar(MainMenuBar::instance());
-    app.setWindowIcon(ApplicationIcon());
     // The installed desktop entry goes by this name; Wayland desktops take
     // the windows' icon and name from it.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.velksoftware.velkmimora"));
+}
+
+void SetApplicationIcon(App& app)
+{
+    app.setWindowIcon(ApplicationIcon());
 }

@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     FileTypeGroup1::Initialize();
     App app(argc, argv);
     SetUpApplication(app);
+    SetApplicationIcon(app);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({

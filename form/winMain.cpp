@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "app/StartUp.h"
 #include "app/WindowPlacement.h"
 #include "form/FormLayout.h"
 #include "prompt/PromptComposition.h"
@@ -91,6 +92,7 @@ void winMain::Layout()
     setMinimumSize(1100, 640 + bar);
     setMaximumSize(32000, 800 + bar);
     setWindowTitle(QStringLiteral("Velk Mimora"));
+    setWindowIcon(ApplicationIcon());
     CenterOnMainScreen(this);
 }
 

@@ -17,6 +17,7 @@
         FileTypeGroup1::Initialize();                               \
         App app(argc, argv);                                        \
         SetUpApplication(app);                                      \
+        SetApplicationIcon(app);                                    \
         TestObject test;                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                  \
         return QTest::qExec(&test, argc, argv);                     \
