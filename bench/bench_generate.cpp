@@ -409,21 +409,16 @@ public:
     bool PrintGoals() const
     {
         bool allHold = true;
-        std::printf("\n%-58s %9s %19s %9s\n", "", "median", "spread", "goal");
+        std::printf("\n");
         for (const Goal& goal : m_goals) {
             const std::vector<double> runs = runFigures(goal);
             if (runs.empty())
                 continue;
-            const bench::Spread spread = bench::spreadOf(runs);
-            std::printf("%-58s %9.2f %8.2f - %8.2f", goal.what.c_str(), spread.median, spread.low,
-                        spread.high);
-            if (goal.atMost > 0) {
-                const bool holds = spread.high <= goal.atMost;
-                allHold = allHold && holds;
-                std::printf(" %9.2f %s (%zu runs)", goal.atMost, holds ? "holds" : "MISSED",
-                            runs.size());
-            }
-            std::printf("\n");
+            if (goal.atMost > 0)
+                allHold = bench::printGoal(goal.what.c_str(), runs, goal.atMost) && allHold;
+            else
+                std::printf("%-58s %s\n", goal.what.c_str(),
+                            bench::text(bench::spreadOf(runs), 2).c_str());
         }
         return allHold;
     }

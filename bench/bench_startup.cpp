@@ -18,6 +18,7 @@
 //
 // usage: bench_startup [--runs R] [--pairs N] [-v]
 
+#include "CommandLine.h"
 #include "Figures.h"
 #include "XvfbDisplay.h"
 
@@ -26,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,17 +154,10 @@ struct Program
 
 int main(int argc, char** argv)
 {
-    int runs = 3;
-    int pairs = 15;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--pairs" && i + 1 < argc)
-            pairs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "-v")
-            verbose = true;
-    }
+    const int runs = bench::takeCount(argc, argv, "--runs", 3);
+    const int pairs = bench::takeCount(argc, argv, "--pairs", 30);
+    for (int i = 1; i < argc; ++i)
+        verbose = verbose || std::strcmp(argv[i], "-v") == 0;
 
     bench::XvfbDisplay display;
     FrameWatch watch(display);

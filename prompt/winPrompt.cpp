@@ -124,13 +124,17 @@ void winPrompt::Event_Opening()
     ClearOutputs();
 }
 
-void winPrompt::DisplayPrompt(const QString& prompt, const QString& json)
+void winPrompt::SetAreaTexts(const QString& prompt, const QString& json)
 {
     if (OutputArea* area = txtPromptOutput())
         area->setWholeText(prompt);
     if (OutputArea* area = txtJsonOutput())
         area->setWholeText(json);
+}
 
+void winPrompt::DisplayPrompt(const QString& prompt, const QString& json)
+{
+    SetAreaTexts(prompt, json);
     // A window already shown, perhaps minimised or behind the main window,
     // comes to the front so that the new texts are seen; the focus stays
     // where the user left it.
@@ -144,10 +148,7 @@ void winPrompt::DisplayPrompt(const QString& prompt, const QString& json)
 
 void winPrompt::ClearOutputs()
 {
-    if (OutputArea* area = txtPromptOutput())
-        area->setWholeText(QString());
-    if (OutputArea* area = txtJsonOutput())
-        area->setWholeText(QString());
+    SetAreaTexts(QString(), QString());
 }
 
 void winPrompt::Prepare(const QString& prompt, const QString& json)
@@ -160,10 +161,7 @@ void winPrompt::Prepare(const QString& prompt, const QString& json)
     if (!isHidden())
         return;
     winId();
-    if (OutputArea* area = txtPromptOutput())
-        area->setWholeText(prompt);
-    if (OutputArea* area = txtJsonOutput())
-        area->setWholeText(json);
+    SetAreaTexts(prompt, json);
     QBackingStore* store = backingStore();
     const QRect all(QPoint(), size());
     store->resize(all.size());

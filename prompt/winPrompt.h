@@ -50,6 +50,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Both areas' texts, replaced whole (OutputArea::setWholeText).
+    void SetAreaTexts(const QString& prompt, const QString& json);
     friend class SharedWindow<winPrompt, QWidget>;
     winPrompt();
 

@@ -84,6 +84,15 @@ QString words(qsizetype length)
     return text;
 }
 
+// A prompt of forty short lines, more than an area shows at once.
+QStringList fortyLines()
+{
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("Line %1 of the prompt").arg(i);
+    return lines;
+}
+
 // The paragraphs of an area that continue the line of the one before.
 QList<QTextBlock> joints(const QPlainTextEdit* area)
 {
@@ -267,9 +276,7 @@ private slots:
     void displayStartsAfresh_data()
     {
         QTest::addColumn<QString>("next");
-        QStringList lines;
-        for (int i = 0; i < 40; ++i)
-            lines << QStringLiteral("Line %1 of the prompt").arg(i);
+        const QStringList lines = fortyLines();
         const QString text = lines.join(u'\n');
         QTest::newRow("the same text") << text;
         QTest::newRow("one line changed") << QString(text).replace(QStringLiteral("Line 3 "), QStringLiteral("Row three "));
@@ -281,11 +288,8 @@ private slots:
     void displayStartsAfresh()
     {
         QFETCH(QString, next);
-        QStringList lines;
-        for (int i = 0; i < 40; ++i)
-            lines << QStringLiteral("Line %1 of the prompt").arg(i);
         winPrompt* window = winPrompt::instance();
-        window->DisplayPrompt(lines.join(u'\n'), QStringLiteral("{}"));
+        window->DisplayPrompt(fortyLines().join(u'\n'), QStringLiteral("{}"));
         OutputArea* area = window->txtPromptOutput();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -544,7 +548,8 @@ private slots:
         QCOMPARE(winPrompt::AreaText(area), text);
     }
 
-    // Dragging a selection that crosses a joint carries the whole text.
+    // Copying a selection that crosses a joint gives its characters without
+    // the joint.
     void selectionAcrossAJointCopiesWhole()
     {
         winPrompt* window = winPrompt::instance();
