@@ -29,7 +29,9 @@ FieldEdit::FieldEdit(QWidget* parent)
     // QLineEdit would cut every text at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
     // A text that anything but the field itself puts in (a combo box does
-    // when a row is chosen) is the whole value from then on.
+    // when a row is chosen) is the whole value from then on. The field's own
+    // changes of what it shows block the signal, but for setValue()'s, which
+    // tells them.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!m_showing && m_elided) {
             m_elided = false;
@@ -69,10 +71,8 @@ void FieldEdit::expand()
     m_elided = false;
     m_value.clear();
     const QSignalBlocker quiet(this);
-    m_showing = true;
     setText(whole);
     setCursorPosition(0);
-    m_showing = false;
 }
 
 void FieldEdit::elide()
@@ -114,9 +114,7 @@ void FieldEdit::showBeginning()
 void FieldEdit::showBeginningQuietly()
 {
     const QSignalBlocker quiet(this);
-    m_showing = true;
     showBeginning();
-    m_showing = false;
 }
 
 void FieldEdit::focusInEvent(QFocusEvent* event)

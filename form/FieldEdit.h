@@ -57,7 +57,7 @@ private:
 
     QString m_value;        // the whole value while elided; empty otherwise
     bool m_elided = false;
-    bool m_showing = false; // the field itself is changing what it shows
+    bool m_showing = false; // setValue() is showing a long value's beginning
 };
 
 // The whole value of a text field or of a combo box's edit field ("" for

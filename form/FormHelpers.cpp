@@ -75,6 +75,14 @@ QStringList winMain::AccessoryNamesSelected() const
     return names;
 }
 
+AccessoryMatcher winMain::AccessoryBoxes() const
+{
+    QStringList captions;
+    for (const QCheckBox* box : accessoryCheckboxes)
+        captions.append(box ? box->text() : QString());
+    return AccessoryMatcher(captions);
+}
+
 void winMain::ApplyAccessoriesFrom(const QStringList* names)
 {
     for (QCheckBox* box : accessoryCheckboxes) {
@@ -85,10 +93,7 @@ void winMain::ApplyAccessoriesFrom(const QStringList* names)
         return;
     // The captions are trimmed and put in lower case once, not once for
     // each name: a preset may list millions of names.
-    QStringList captions;
-    for (const QCheckBox* box : accessoryCheckboxes)
-        captions.append(box ? box->text() : QString());
-    const AccessoryMatcher matcher(captions);
+    const AccessoryMatcher matcher = AccessoryBoxes();
     for (const QString& name : *names) {
         const qsizetype box = matcher.boxOf(name);
         if (box >= 0)

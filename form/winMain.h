@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+class AccessoryMatcher;
+
 // The main window: the character form with its sixty-two controls.
 // Its members are defined in the folder of their subsystem: the frame, the
 // events and the form helpers here in form/, the choice lists in catalog/,
@@ -122,6 +124,8 @@ public:
     QString ComboOrDefault(const QComboBox* combo, const QString& fallback) const;
     QString AccessoriesValue() const;
     QStringList AccessoryNamesSelected() const;
+    // Matches accessory names against the boxes' captions, in form order.
+    AccessoryMatcher AccessoryBoxes() const;
     void ApplyAccessoriesFrom(const QStringList* names);
     // Sets the edit text to the value as text (PresetValueText): a string as
     // it stands, null or undefined as "", a number or true/false as its JSON

@@ -12,8 +12,6 @@
 #include "presets/PresetResult.h"
 #include "prompt/winPrompt.h"
 
-#include <QCheckBox>
-
 namespace {
 
 // The dialog request for preset files: the Settings type, in Documents.
@@ -48,15 +46,6 @@ PresetForm presetFormOf(const winMain& window)
         form.accessoriesCustom = FieldValue(custom);
     form.accessories = window.AccessoryNamesSelected();
     return form;
-}
-
-// The captions of the accessory boxes, for the names of a preset.
-AccessoryMatcher accessoryBoxesOf(const winMain& window)
-{
-    QStringList captions;
-    for (const QCheckBox* box : window.accessoryCheckboxes)
-        captions.append(box ? box->text() : QString());
-    return AccessoryMatcher(captions);
 }
 
 void applyPresetForm(winMain& window, const PresetForm& form)
@@ -106,7 +95,7 @@ void winMain::LoadPreset()
         const PresetResult<QByteArray> file = ReadPresetFile(path);
         if (!file)
             return file.failure();
-        const PresetResult<PresetForm> form = ReadPresetDocument(*file, accessoryBoxesOf(*this));
+        const PresetResult<PresetForm> form = ReadPresetDocument(*file, AccessoryBoxes());
         if (!form)
             return form.failure();
         // The output window is fetched (or made, hidden) before the form

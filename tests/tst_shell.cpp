@@ -37,7 +37,6 @@ QStringList entriesOf(const QMenu* menu)
     return names;
 }
 
-
 // One text field of the program, of one kind, focused in its active window,
 // with what a test does to it.
 struct TextField
@@ -75,8 +74,10 @@ TextField areaField(Area* area)
             [area](bool readOnly) { area->setReadOnly(readOnly); }};
 }
 
-// The custom-accessories field, a combo box's edit field, the output
-// window's prompt area and the licence window's text area.
+// The kinds of text field: the custom-accessories field, a combo box's edit
+// field, the output window's prompt area and the licence window's text area.
+const char* const TextFieldKinds[] = {"line edit", "combo box", "plain text area", "rich text area"};
+
 TextField textField(const QString& kind)
 {
     winMain* main = winMain::instance();
@@ -302,7 +303,7 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("expected");
-        for (const char* field : {"line edit", "combo box", "plain text area", "rich text area"}) {
+        for (const char* field : TextFieldKinds) {
             QTest::addRow("%s, selection", field) << field << 1 << 3 << false << "aef";
             QTest::addRow("%s, selection to the end", field) << field << 4 << 2 << false << "abcd";
             QTest::addRow("%s, nothing selected", field) << field << 2 << 0 << false << "abcdef";
@@ -334,7 +335,7 @@ private slots:
     void editEntriesLeaveReadOnlyFieldsAlone_data()
     {
         QTest::addColumn<QString>("field");
-        for (const char* field : {"line edit", "combo box", "plain text area", "rich text area"})
+        for (const char* field : TextFieldKinds)
             QTest::newRow(field) << field;
     }
 
