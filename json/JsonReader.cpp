@@ -474,8 +474,7 @@ struct JsonDocumentBuilder
 
     bool string(std::string& value)
     {
-        place(stringNode(value));
-        m_after = After::Value;
+        place(stringNode(tokenStart(), value));
         return true;
     }
 
@@ -487,7 +486,7 @@ struct JsonDocumentBuilder
     bool key(std::string& name)
     {
         const qsizetype start = tokenStart();
-        const Node node = stringNode(name);
+        const Node node = stringNode(start, name);
         if (!isNewName(node)) {
             m_error = {JsonError::Kind::RepeatedName, start, QStringLiteral("repeated member name")};
             return false;
@@ -578,12 +577,11 @@ private:
         return at;
     }
 
-    // The string token of the event at hand, with its characters. Those of
-    // a token with an unpaired surrogate escape are decoded here: the
-    // library had a stand-in for the escape.
-    Node stringNode(const std::string& characters)
+    // The string token of the event at hand, which starts at `start`, with
+    // its characters. Those of a token with an unpaired surrogate escape are
+    // decoded here: the library had a stand-in for the escape.
+    Node stringNode(qsizetype start, const std::string& characters)
     {
-        const qsizetype start = tokenStart();
         m_lastEnd = stringEnd(start);
         // Each escape is longer than what it stands for.
         const qsizetype length = m_lastEnd - start - 2;
@@ -614,7 +612,6 @@ private:
     {
         m_lastEnd = tokenStart() + length;
         place(Node::scalar(kind));
-        m_after = After::Value;
         return true;
     }
 
@@ -623,7 +620,6 @@ private:
         const qsizetype start = tokenStart();
         m_lastEnd = numberEnd(start);
         place(Node::inText(Kind::Number, start, m_lastEnd - start));
-        m_after = After::Value;
         m_numberEnd = m_lastEnd;
         return true;
     }
@@ -672,7 +668,6 @@ private:
         }
         m_open.pop_back();
         place(node);
-        m_after = After::Value;
         return true;
     }
 
@@ -680,6 +675,7 @@ private:
     // the document's one value.
     void place(const Node& node)
     {
+        m_after = After::Value;
         if (!m_open.empty()) {
             m_pending.push_back(node);
             return;
