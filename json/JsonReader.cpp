@@ -242,12 +242,7 @@ QString fromGeneralizedUtf8(std::string_view text)
         char32_t point = length == 1 ? lead : lead & (0x7F >> length);
         for (int k = 1; k < length; ++k)
             point = point << 6 | (quint8(text[i + std::size_t(k)]) & 0x3F);
-        if (QChar::requiresSurrogates(point)) {
-            out += QChar(QChar::highSurrogate(point));
-            out += QChar(QChar::lowSurrogate(point));
-        } else {
-            out += QChar(char16_t(point));
-        }
+        out += QStringView(QChar::fromUcs4(point));
         i += std::size_t(length);
     }
     return out;
