@@ -242,12 +242,7 @@ QString fromGeneralizedUtf8(std::string_view text)
         char32_t point = length == 1 ? lead : lead & (0x7F >> length);
         for (int k = 1; k < length; ++k)
             point = point << 6 | (quint8(text[i + std::size_t(k)]) & 0x3F);
-        if (QChar::requiresSurrogates(point)) {
-            out += QChar(QChar::highSurrogate(point));
-            out += QChar(QChar::lowSurrogate(point));
-        } else {
-            out += QChar(char16_t(point));
-        }
+        out += QStringView(QChar::fromUcs4(point));
         i += std::size_t(length);
     }
     return out;
@@ -474,8 +469,7 @@ struct JsonDocumentBuilder
 
     bool string(std::string& value)
     {
-        place(stringNode(value));
-        m_after = After::Value;
+        place(stringNode(tokenStart(), value));
         return true;
     }
 
@@ -487,7 +481,7 @@ struct JsonDocumentBuilder
     bool key(std::string& name)
     {
         const qsizetype start = tokenStart();
-        const Node node = stringNode(name);
+        const Node node = stringNode(start, name);
         if (!isNewName(node)) {
             m_error = {JsonError::Kind::RepeatedName, start, QStringLiteral("repeated member name")};
             return false;
@@ -578,12 +572,11 @@ private:
         return at;
     }
 
-    // The string token of the event at hand, with its characters. Those of
-    // a token with an unpaired surrogate escape are decoded here: the
-    // library had a stand-in for the escape.
-    Node stringNode(const std::string& characters)
+    // The string token of the event at hand, which starts at `start`, with
+    // its characters. Those of a token with an unpaired surrogate escape are
+    // decoded here: the library had a stand-in for the escape.
+    Node stringNode(qsizetype start, const std::string& characters)
     {
-        const qsizetype start = tokenStart();
         m_lastEnd = stringEnd(start);
         // Each escape is longer than what it stands for.
         const qsizetype length = m_lastEnd - start - 2;
@@ -614,7 +607,6 @@ private:
     {
         m_lastEnd = tokenStart() + length;
         place(Node::scalar(kind));
-        m_after = After::Value;
         return true;
     }
 
@@ -623,7 +615,6 @@ private:
         const qsizetype start = tokenStart();
         m_lastEnd = numberEnd(start);
         place(Node::inText(Kind::Number, start, m_lastEnd - start));
-        m_after = After::Value;
         m_numberEnd = m_lastEnd;
         return true;
     }
@@ -672,7 +663,6 @@ private:
         }
         m_open.pop_back();
         place(node);
-        m_after = After::Value;
         return true;
     }
 
@@ -680,6 +670,7 @@ private:
     // the document's one value.
     void place(const Node& node)
     {
+        m_after = After::Value;
         if (!m_open.empty()) {
             m_pending.push_back(node);
             return;

@@ -17,12 +17,18 @@
 
 inline constexpr std::size_t LargePageSize = std::size_t(2) << 20;
 
+// An address or a size rounded up to a whole number of large pages.
+constexpr std::uintptr_t RoundUpToLargePage(std::uintptr_t value)
+{
+    return (value + LargePageSize - 1) & ~(LargePageSize - 1);
+}
+
 // Asks for large pages in the whole pages of 2 MiB within a block that is
 // allocated but not yet touched. Nothing where the system has no such pages.
 inline void AdviseLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + LargePageSize - 1) & ~(LargePageSize - 1);
+    const std::uintptr_t begin = RoundUpToLargePage(reinterpret_cast<std::uintptr_t>(data));
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(LargePageSize - 1);
     if (end > begin)
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
@@ -50,13 +56,13 @@ public:
         if (bytes >= LargePageSize) {
             // Mapped one large page more than needed, so that the block can
             // start on a boundary; what lies before and after goes back.
-            const std::size_t size = (bytes + LargePageSize - 1) & ~(LargePageSize - 1);
+            const std::size_t size = RoundUpToLargePage(bytes);
             void* mapped = mmap(nullptr, size + LargePageSize, PROT_READ | PROT_WRITE,
                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (mapped == MAP_FAILED)
                 throw std::bad_alloc();
             const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
-            const std::uintptr_t aligned = (start + LargePageSize - 1) & ~(LargePageSize - 1);
+            const std::uintptr_t aligned = RoundUpToLargePage(start);
             if (aligned > start)
                 munmap(mapped, aligned - start);
             if (const std::size_t after = start + size + LargePageSize - (aligned + size))
@@ -73,7 +79,7 @@ public:
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         const std::size_t bytes = n * sizeof(T);
         if (bytes >= LargePageSize) {
-            munmap(block, (bytes + LargePageSize - 1) & ~(LargePageSize - 1));
+            munmap(block, RoundUpToLargePage(bytes));
             return;
         }
 #endif

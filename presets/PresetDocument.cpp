@@ -359,10 +359,8 @@ qsizetype AccessoryMatcher::boxOfPoints(CodePoints points) const
     };
     if (!m_asciiKeys) {
         QString name;
-        for (qsizetype at = begin; at < end; at = next) {
-            const char32_t point = points.read(at, next);
-            name += QChar::requiresSurrogates(point) ? QString::fromUcs4(&point, 1) : QString(QChar(char16_t(point)));
-        }
+        for (qsizetype at = begin; at < end; at = next)
+            name += QStringView(QChar::fromUcs4(points.read(at, next)));
         return find(name.toLower());
     }
     // Only ASCII and the Kelvin sign lower to ASCII (U+0130 lowers to "i"

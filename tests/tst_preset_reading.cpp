@@ -13,15 +13,13 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cmath>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <iterator>
 
 Q_DECLARE_METATYPE(PresetForm)
 

@@ -16,9 +16,6 @@
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
 
-#include <optional>
-#include <string_view>
-
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -26,6 +23,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace {
 
