@@ -155,7 +155,8 @@ void winMain::ClearForm()
             box->setChecked(false);
     }
     SetFieldValue(txtAccessoriesCustom(), QString());
-    winPrompt::instance()->ClearOutputs();
+    if (winPrompt* output = winPrompt::ifOpen())
+        output->ClearOutputs();
 }
 
 void winMain::CopyToClipboard(const QString& text)

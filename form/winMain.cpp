@@ -129,7 +129,11 @@ void winMain::Event_Opening()
 {
     InitializeUI();
     PopulateComboOptions();
-    winPrompt::instance()->ClearOutputs();
+    // An output window made later starts empty; one that is open already
+    // (from an earlier main window) is emptied. The program makes its own
+    // after the first frame.
+    if (winPrompt* output = winPrompt::ifOpen())
+        output->ClearOutputs();
 }
 
 void winMain::closeEvent(QCloseEvent* event)

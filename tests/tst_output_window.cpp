@@ -1,5 +1,5 @@
-// The output window: created hidden at start-up, shown by "Generate", one at
-// a time, its controls and how they follow a resize, the copy and exit
+// The output window: made hidden once the main window is painted, shown by
+// "Generate", one at a time, its controls and how they follow a resize, the copy and exit
 // buttons, and the spelling marks in its text areas.
 
 #include "TestMain.h"
@@ -120,14 +120,16 @@ private slots:
         main = winMain::instance();
     }
 
-    // The program's start-up leaves one output window, hidden and empty,
-    // beside the visible main window.
+    // Making the main window makes no output window: the program makes it,
+    // hidden and empty, beside the visible main window once that is painted
+    // (made earlier, it would only add to the wait for the first frame).
     void createdHiddenAtStartUp()
     {
         QVERIFY(main->isVisible());
+        QVERIFY(outputWindows().isEmpty());
 
+        QTRY_COMPARE(outputWindows().size(), 1);
         const QList<winPrompt*> windows = outputWindows();
-        QCOMPARE(windows.size(), 1);
         winPrompt* window = windows.first();
         QCOMPARE(winPrompt::instance(), window);
         QVERIFY(window->isHidden());
@@ -747,6 +749,36 @@ private slots:
         window->resize(900, 622);
         QApplication::processEvents();
         window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("output-window.png"));
+    }
+
+    // Clearing the form and making a new main window empty an open output
+    // window and leave it shown; with none open, neither makes one.
+    void clearingAndOpeningEmptyAnOpenWindow()
+    {
+        main->btnGenerate()->click();
+        QPointer<winPrompt> window = winPrompt::instance();
+        QVERIFY(window->isVisible());
+        main->ClearForm();
+        QVERIFY(window->isVisible());
+        QVERIFY(window->txtPromptOutput()->toPlainText().isEmpty());
+        QVERIFY(window->txtJsonOutput()->toPlainText().isEmpty());
+
+        main->btnGenerate()->click();
+        QVERIFY(!window->txtJsonOutput()->toPlainText().isEmpty());
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main = winMain::instance();
+        QCOMPARE(winPrompt::ifOpen(), window.data());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->txtPromptOutput()->toPlainText().isEmpty());
+        QVERIFY(window->txtJsonOutput()->toPlainText().isEmpty());
+
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        main->ClearForm();
+        QCOMPARE(winPrompt::ifOpen(), nullptr);
+        QVERIFY(outputWindows().isEmpty());
     }
 
 private:
