@@ -155,8 +155,7 @@ void winMain::ClearForm()
             box->setChecked(false);
     }
     SetFieldValue(txtAccessoriesCustom(), QString());
-    if (winPrompt* output = winPrompt::ifOpen())
-        output->ClearOutputs();
+    winPrompt::instance()->ClearOutputs();
 }
 
 void winMain::CopyToClipboard(const QString& text)

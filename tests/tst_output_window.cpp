@@ -752,7 +752,8 @@ private slots:
     }
 
     // Clearing the form and making a new main window empty an open output
-    // window and leave it shown; with none open, neither makes one.
+    // window and leave it shown. With none open, clearing the form makes one,
+    // hidden; a new main window makes none until it is painted.
     void clearingAndOpeningEmptyAnOpenWindow()
     {
         main->btnGenerate()->click();
@@ -765,9 +766,7 @@ private slots:
 
         main->btnGenerate()->click();
         QVERIFY(!window->txtJsonOutput()->toPlainText().isEmpty());
-        main->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main = winMain::instance();
+        rebuildMainWindow();
         QCOMPARE(winPrompt::ifOpen(), window.data());
         QVERIFY(window->isVisible());
         QVERIFY(window->txtPromptOutput()->toPlainText().isEmpty());
@@ -776,12 +775,23 @@ private slots:
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window);
-        main->ClearForm();
-        QCOMPARE(winPrompt::ifOpen(), nullptr);
+        rebuildMainWindow();
         QVERIFY(outputWindows().isEmpty());
+        main->ClearForm();
+        QCOMPARE(outputWindows().size(), 1);
+        QVERIFY(outputWindows().first()->isHidden());
+        QVERIFY(outputWindows().first()->txtPromptOutput()->toPlainText().isEmpty());
     }
 
 private:
+    // Ends the main window and makes a new one, as the program's start does.
+    void rebuildMainWindow()
+    {
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main = winMain::instance();
+    }
+
     winMain* main = nullptr;
 };
 
