@@ -10,10 +10,11 @@
 // QMainWindow, befriends it, and has its constructor call Create().
 //
 // instance() hands out the open window, shown or hidden, or constructs a new
-// one when none is open. The window is the open one from the start of its
-// constructor (so that what the construction runs may ask for it) until a
-// close of it is accepted: with Qt::WA_DeleteOnClose it lives on until the
-// event loop deletes it, and a closed window is never handed out again.
+// one when none is open; ifOpen() hands out the open window only, or nullptr.
+// The window is the open one from the start of its constructor (so that what
+// the construction runs may ask for it) until a close of it is accepted: with
+// Qt::WA_DeleteOnClose it lives on until the event loop deletes it, and a
+// closed window is never handed out again.
 template <typename Window, typename Base>
 class SharedWindow : public Base
 {
@@ -24,6 +25,9 @@ public:
             new Window;
         return static_cast<Window*>(openWindow.data());
     }
+
+    // For work that concerns only a window that exists, such as emptying it.
+    static Window* ifOpen() { return static_cast<Window*>(openWindow.data()); }
 
 protected:
     explicit SharedWindow(const char* objectName, Qt::WindowFlags flags = {})

@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     SetUpApplication(app);
     // The main window measures text from its first line on.
     fonts.wait();
+    // The main window gives the application its icon a moment after its
+    // first frame.
     winMain::instance();
-    SetApplicationIcon(app);
     return app.exec();
 }

@@ -176,9 +176,9 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
     FileTypeGroup1::Initialize();
     App app(argc, argv);
     SetUpApplication(app);
-    // In the program's order: the main window, then the icon of the others.
+    // As the program starts: the main window gives the application its icon
+    // after its first frame.
     winMain* main = winMain::instance();
-    SetApplicationIcon(app);
     PaintCounter mainPaints;
     main->installEventFilter(&mainPaints);
     if (!waitFor([&] { return mainPaints.paints > 0; }))

@@ -116,7 +116,6 @@ int child(int argc, char** argv, const QString& longPreset, const QString& ordin
     FileTypeGroup1::Initialize();
     App app(argc, argv);
     SetUpApplication(app);
-    SetApplicationIcon(app);
     PaintCount count;
     app.installEventFilter(&count);
     winMain* window = winMain::instance();

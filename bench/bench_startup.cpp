@@ -155,7 +155,7 @@ struct Program
 int main(int argc, char** argv)
 {
     const int runs = bench::takeCount(argc, argv, "--runs", 3);
-    const int pairs = bench::takeCount(argc, argv, "--pairs", 30);
+    const int pairs = bench::takeCount(argc, argv, "--pairs", 100);
     for (int i = 1; i < argc; ++i)
         verbose = verbose || std::strcmp(argv[i], "-v") == 0;
 

@@ -32,12 +32,14 @@ void AddMenuHandlers(winMain* target)
                                [target] { target->HelpLicenseAgreement_Action(); });
 }
 
-// A moment after the main window's first frame is painted, the work that
-// the first "Generate" would otherwise wait for begins: the dictionary is
-// read on a worker thread, and the hidden output window is made ready to
-// show. Not at once: the window system is still drawing that frame (some
-// milliseconds after the program hands it over), and the work would compete
-// with it; nobody presses "Generate" within a fraction of a second.
+// A moment after the main window's first frame is painted, the application
+// gets its icon for the windows to come, and the work that the first
+// "Generate" would otherwise wait for begins: the dictionary is read on a
+// worker thread, and the hidden output window is made ready to show. Not at
+// once: the window system is still drawing that frame (some milliseconds
+// after the program hands it over), and the work would compete with it;
+// nobody presses "Generate" within a fraction of a second. A window opened
+// before then gets the icon then.
 class AfterFirstFrame : public QObject
 {
 public:
@@ -49,6 +51,10 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(Delay, watched, [window = static_cast<winMain*>(watched)] {
+                // The program's icon for the windows to come (the main
+                // window has it already): before the output window is made.
+                if (App* app = App::instance())
+                    SetApplicationIcon(*app);
                 SpellChecker::english().loadInBackground();
                 const Prompt::Output sample =
                     Prompt::Compose({window->ComboValues(), window->AccessoriesValue()});
@@ -70,6 +76,7 @@ winMain::winMain()
 {
     Create();
     installEventFilter(new AfterFirstFrame(this));
+    SetMainWindowIcon(this);
     show();
 }
 
@@ -92,7 +99,7 @@ void winMain::Layout()
     setMinimumSize(1100, 640 + bar);
     setMaximumSize(32000, 800 + bar);
     setWindowTitle(QStringLiteral("Velk Mimora"));
-    setWindowIcon(ApplicationIcon());
+    // The icon comes just before the window is shown (SetMainWindowIcon).
     CenterOnMainScreen(this);
 }
 
@@ -129,7 +136,11 @@ void winMain::Event_Opening()
 {
     InitializeUI();
     PopulateComboOptions();
-    winPrompt::instance()->ClearOutputs();
+    // An output window made later starts empty; one that is open already
+    // (from an earlier main window) is emptied. The program makes its own
+    // after the first frame.
+    if (winPrompt* output = winPrompt::ifOpen())
+        output->ClearOutputs();
 }
 
 void winMain::closeEvent(QCloseEvent* event)

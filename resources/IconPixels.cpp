@@ -1,7 +1,9 @@
 // Build tool: writes the application icon's pictures as C++ source, each the
 // pixels of a QImage in Format_ARGB32_Premultiplied (one 0xAARRGGBB number a
 // pixel, the way the program's windows hold them), so that the program shows
-// its icon without decoding a picture.
+// its icon without decoding a picture; and the whole icon once more as X11
+// takes a window's icon (_NET_WM_ICON), exactly as Qt's X11 platform would
+// convert those pictures.
 //
 //   icon-pixels OUTPUT.cpp SIZE=PICTURE.png ...
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
     QByteArray source = "// Written by resources/IconPixels.cpp from the icon's PNG pictures.\n\n"
                         "#include \"app/IconPixels.h\"\n\nnamespace {\n";
     QByteArray table = "} // namespace\n\nconst IconPixels AppIconPixels[] = {\n";
+    QByteArray x11 = "\nconst quint32 AppIconX11Property[] = {";
+    qsizetype x11Length = 0;
     for (int i = 2; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         const int size = arg.left(arg.indexOf('=')).toInt();
@@ -29,6 +33,16 @@ int main(int argc, char** argv)
                          size);
             return 1;
         }
+        // Qt's X11 platform sends each size of a window's icon as its width,
+        // its height and its pixels converted to Format_ARGB32.
+        const QImage unpremultiplied = image.convertToFormat(QImage::Format_ARGB32);
+        x11 += "\n    " + QByteArray::number(size) + ", " + QByteArray::number(size) + ',';
+        for (int y = 0; y < size; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(unpremultiplied.constScanLine(y));
+            for (int x = 0; x < size; ++x)
+                x11 += ((x % 8) ? " 0x" : "\n    0x") + QByteArray::number(line[x], 16) + ',';
+        }
+        x11Length += 2 + qsizetype(size) * size;
         const QByteArray name = "pixels" + QByteArray::number(size);
         source += "const quint32 " + name + "[] = {";
         for (int y = 0; y < size; ++y) {
@@ -40,6 +54,8 @@ int main(int argc, char** argv)
         table += "    {" + QByteArray::number(size) + ", " + name + "},\n";
     }
     source += table + "};\n\nconst int AppIconPixelsCount = " + QByteArray::number(argc - 2) + ";\n";
+    source += x11 + "\n};\n\nconst int AppIconX11PropertyLength = " + QByteArray::number(x11Length)
+              + ";\n";
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly) || out.write(source) != source.size()) {
         std::fprintf(stderr, "icon-pixels: cannot write %s\n", argv[1]);

@@ -1,5 +1,5 @@
-// The output window: created hidden at start-up, shown by "Generate", one at
-// a time, its controls and how they follow a resize, the copy and exit
+// The output window: made hidden once the main window is painted, shown by
+// "Generate", one at a time, its controls and how they follow a resize, the copy and exit
 // buttons, and the spelling marks in its text areas.
 
 #include "TestMain.h"
@@ -120,14 +120,16 @@ private slots:
         main = winMain::instance();
     }
 
-    // The program's start-up leaves one output window, hidden and empty,
-    // beside the visible main window.
+    // Making the main window makes no output window: the program makes it,
+    // hidden and empty, beside the visible main window once that is painted
+    // (made earlier, it would only add to the wait for the first frame).
     void createdHiddenAtStartUp()
     {
         QVERIFY(main->isVisible());
+        QVERIFY(outputWindows().isEmpty());
 
+        QTRY_COMPARE(outputWindows().size(), 1);
         const QList<winPrompt*> windows = outputWindows();
-        QCOMPARE(windows.size(), 1);
         winPrompt* window = windows.first();
         QCOMPARE(winPrompt::instance(), window);
         QVERIFY(window->isHidden());
@@ -749,7 +751,47 @@ private slots:
         window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("output-window.png"));
     }
 
+    // Clearing the form and making a new main window empty an open output
+    // window and leave it shown. With none open, clearing the form makes one,
+    // hidden; a new main window makes none until it is painted.
+    void clearingAndOpeningEmptyAnOpenWindow()
+    {
+        main->btnGenerate()->click();
+        QPointer<winPrompt> window = winPrompt::instance();
+        QVERIFY(window->isVisible());
+        main->ClearForm();
+        QVERIFY(window->isVisible());
+        QVERIFY(window->txtPromptOutput()->toPlainText().isEmpty());
+        QVERIFY(window->txtJsonOutput()->toPlainText().isEmpty());
+
+        main->btnGenerate()->click();
+        QVERIFY(!window->txtJsonOutput()->toPlainText().isEmpty());
+        rebuildMainWindow();
+        QCOMPARE(winPrompt::ifOpen(), window.data());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->txtPromptOutput()->toPlainText().isEmpty());
+        QVERIFY(window->txtJsonOutput()->toPlainText().isEmpty());
+
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        rebuildMainWindow();
+        QVERIFY(outputWindows().isEmpty());
+        main->ClearForm();
+        QCOMPARE(outputWindows().size(), 1);
+        QVERIFY(outputWindows().first()->isHidden());
+        QVERIFY(outputWindows().first()->txtPromptOutput()->toPlainText().isEmpty());
+    }
+
 private:
+    // Ends the main window and makes a new one, as the program's start does.
+    void rebuildMainWindow()
+    {
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main = winMain::instance();
+    }
+
     winMain* main = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // icon group) as a Windows resource compiler builds them.
 
 #include "TestMain.h"
+#include "app/IconPixels.h"
 #include "form/winMain.h"
 
 #include <QApplication>
@@ -281,6 +282,7 @@ private slots:
     void applicationIcon_data();
     void applicationIcon();
     void everyWindowShowsTheIcon();
+    void iconAsX11TakesIt();
     void icoFile_data();
     void icoFile();
 
@@ -365,6 +367,26 @@ void TestResources::everyWindowShowsTheIcon()
             QVERIFY2(Shown(window->windowHandle()->icon().pixmap(32, 32)) == expected,
                      qPrintable(name));
     }
+}
+
+// The form in which the main window's icon goes to an X server before Qt
+// knows of it: each size as Qt's X11 platform sends it, width, height and
+// pixels converted to plain alpha, in the order of the application's icon.
+// The build converted them on this machine, as Qt does here.
+void TestResources::iconAsX11TakesIt()
+{
+    QList<quint32> expected;
+    for (const QSize& size : QApplication::windowIcon().availableSizes()) {
+        const QImage image = ExpectedShown(size.width()).convertToFormat(QImage::Format_ARGB32);
+        expected << quint32(image.width()) << quint32(image.height());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            expected.append(QList<quint32>(line, line + image.width()));
+        }
+    }
+    QCOMPARE(expected.size(), 2 * 4 + 16 * 16 + 32 * 32 + 48 * 48 + 256 * 256);
+    const QList<quint32> stored(AppIconX11Property, AppIconX11Property + AppIconX11PropertyLength);
+    QCOMPARE(stored, expected);
 }
 
 void TestResources::icoFile_data()

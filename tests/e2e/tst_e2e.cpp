@@ -131,6 +131,22 @@ private slots:
         snapshot();
     }
 
+    // The window manager has the program's icon for the main window, every
+    // size as Qt's X11 platform hands a window's icon over, and so for a
+    // window made later. (Whether the main window's comes from the program
+    // itself or from Qt depends on how soon this looks; both are the same.)
+    void windowManagerGetsTheIcon()
+    {
+        const QList<quint32> expected = expectedX11Icon();
+        QCOMPARE(x11Icon(mainWindow), expected);
+
+        clickForm(GenerateButton);
+        const QStringList output = session->waitForWindows(OutputTitle);
+        QVERIFY(!output.isEmpty());
+        QCOMPARE(x11Icon(output.first()), expected);
+        QCOMPARE(x11Icon(mainWindow), expected);
+    }
+
     void fileExitQuitsWithZero()
     {
         QVERIFY2(activateMain(), "the main window does not become active");
@@ -453,6 +469,41 @@ private:
         const QRect box = session->geometry(window);
         const QImage shown = session->screenshot().copy(box);
         return shown.size() == box.size() && manyColours(shown);
+    }
+
+    // The _NET_WM_ICON property of a window: sizes with their pixels.
+    QList<quint32> x11Icon(const QString& window)
+    {
+        const QString shown = session->run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), window, QStringLiteral("-len"), QStringLiteral("4194304"),
+             QStringLiteral("-notype"), QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+        const qsizetype equals = shown.indexOf(QLatin1Char('='));
+        QList<quint32> numbers;
+        if (equals < 0)
+            return numbers;
+        for (const QStringView number : QStringView(shown).mid(equals + 1).split(u','))
+            numbers << number.trimmed().toUInt();
+        return numbers;
+    }
+
+    // The icon's PNGs, 16 to 256 pixels, as Qt's X11 platform sends a
+    // window's icon: width, height, pixels converted from premultiplied form
+    // (which a pixmap holds) to plain alpha.
+    static QList<quint32> expectedX11Icon()
+    {
+        QList<quint32> numbers;
+        for (const int size : {16, 32, 48, 256}) {
+            const QImage image =
+                QImage(QStringLiteral(VELK_SOURCE_DIR "/resources/AppIcon%1.png").arg(size))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    .convertToFormat(QImage::Format_ARGB32);
+            numbers << quint32(image.width()) << quint32(image.height());
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+                numbers.append(QList<quint32>(line, line + image.width()));
+            }
+        }
+        return numbers;
     }
 
     std::unique_ptr<XSession> session;
