@@ -105,12 +105,14 @@ QSizeF needed(const Caption& caption, const QFont& font)
     return metrics.boundingRect(bounds, caption.flags, caption.text).size();
 }
 
+bool within(const QSizeF& need, const Caption& caption)
+{
+    return need.width() <= caption.room.width() && need.height() <= caption.room.height();
+}
+
 bool fits(const Caption& caption, const QFont& font)
 {
-    if (caption.text.isEmpty())
-        return true;
-    const QSizeF need = needed(caption, font);
-    return need.width() <= caption.room.width() && need.height() <= caption.room.height();
+    return caption.text.isEmpty() || within(needed(caption, font), caption);
 }
 
 // A font's size in the unit it is given in: points, or pixels for a font
@@ -134,7 +136,10 @@ qreal FitCaption(QWidget* control)
 {
     QFont font = control->font();
     const Caption caption = captionOf(control);
-    if (fits(caption, font))
+    if (caption.text.isEmpty())
+        return sizeOf(font);
+    const QSizeF needOwn = needed(caption, font);
+    if (within(needOwn, caption))
         return sizeOf(font);
 
     const bool points = font.pointSizeF() > 0;
@@ -157,9 +162,8 @@ qreal FitCaption(QWidget* control)
     // so it steps down from its own size.
     qreal size = own - step;
     if (!(caption.flags & Qt::TextWordWrap)) {
-        const QSizeF need = needed(caption, font);
-        const qreal byWidth = own * caption.room.width() / need.width();
-        const qreal byHeight = own * caption.room.height() / need.height();
+        const qreal byWidth = own * caption.room.width() / needOwn.width();
+        const qreal byHeight = own * caption.room.height() / needOwn.height();
         size = std::min(std::floor(byWidth / step), std::ceil(byHeight / step)) * step;
     }
     size = std::isnan(size) ? own - step : std::clamp(size, smallest, own - step);
