@@ -23,7 +23,7 @@ public:
     {
         if (!openWindow)
             new Window;
-        return static_cast<Window*>(openWindow.data());
+        return ifOpen();
     }
 
     // For work that concerns only a window that exists, such as emptying it.

@@ -12,6 +12,16 @@
 
 #include <cstdio>
 
+// Appends a picture's pixels as C++ numbers, eight a line.
+void appendPixels(QByteArray& source, const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            source += ((x % 8) ? " 0x" : "\n    0x") + QByteArray::number(line[x], 16) + ',';
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -37,19 +47,11 @@ int main(int argc, char** argv)
         // its height and its pixels converted to Format_ARGB32.
         const QImage unpremultiplied = image.convertToFormat(QImage::Format_ARGB32);
         x11 += "\n    " + QByteArray::number(size) + ", " + QByteArray::number(size) + ',';
-        for (int y = 0; y < size; ++y) {
-            const auto* line = reinterpret_cast<const quint32*>(unpremultiplied.constScanLine(y));
-            for (int x = 0; x < size; ++x)
-                x11 += ((x % 8) ? " 0x" : "\n    0x") + QByteArray::number(line[x], 16) + ',';
-        }
+        appendPixels(x11, unpremultiplied);
         x11Length += 2 + qsizetype(size) * size;
         const QByteArray name = "pixels" + QByteArray::number(size);
         source += "const quint32 " + name + "[] = {";
-        for (int y = 0; y < size; ++y) {
-            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-            for (int x = 0; x < size; ++x)
-                source += ((x % 8) ? " 0x" : "\n    0x") + QByteArray::number(line[x], 16) + ',';
-        }
+        appendPixels(source, image);
         source += "\n};\n";
         table += "    {" + QByteArray::number(size) + ", " + name + "},\n";
     }

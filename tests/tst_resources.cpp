@@ -2,6 +2,7 @@
 // Windows icon file, and the Windows resources (version resource, manifest and
 // icon group) as a Windows resource compiler builds them.
 
+#include "ExpectedX11Icon.h"
 #include "TestMain.h"
 #include "app/IconPixels.h"
 #include "form/winMain.h"
@@ -375,18 +376,11 @@ void TestResources::everyWindowShowsTheIcon()
 // The build converted them on this machine, as Qt does here.
 void TestResources::iconAsX11TakesIt()
 {
-    QList<quint32> expected;
-    for (const QSize& size : QApplication::windowIcon().availableSizes()) {
-        const QImage image = ExpectedShown(size.width()).convertToFormat(QImage::Format_ARGB32);
-        expected << quint32(image.width()) << quint32(image.height());
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-            expected.append(QList<quint32>(line, line + image.width()));
-        }
-    }
-    QCOMPARE(expected.size(), 2 * 4 + 16 * 16 + 32 * 32 + 48 * 48 + 256 * 256);
+    const QList<QSize> order{{16, 16}, {32, 32}, {48, 48}, {256, 256}};
+    QCOMPARE(QApplication::windowIcon().availableSizes(), order);
+    QCOMPARE(AppIconX11PropertyLength, 2 * 4 + 16 * 16 + 32 * 32 + 48 * 48 + 256 * 256);
     const QList<quint32> stored(AppIconX11Property, AppIconX11Property + AppIconX11PropertyLength);
-    QCOMPARE(stored, expected);
+    QCOMPARE(stored, ExpectedX11Icon(QStringLiteral(VELK_SOURCE_DIR "/resources")));
 }
 
 void TestResources::icoFile_data()

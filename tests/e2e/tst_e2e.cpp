@@ -1,6 +1,7 @@
 // The built program in a real window, driven from outside as a person would.
 
 #include "XSession.h"
+#include "../ExpectedX11Icon.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,7 @@ private slots:
     // itself or from Qt depends on how soon this looks; both are the same.)
     void windowManagerGetsTheIcon()
     {
-        const QList<quint32> expected = expectedX11Icon();
+        const QList<quint32> expected = ExpectedX11Icon(QStringLiteral(VELK_SOURCE_DIR "/resources"));
         QCOMPARE(x11Icon(mainWindow), expected);
 
         clickForm(GenerateButton);
@@ -483,26 +484,6 @@ private:
             return numbers;
         for (const QStringView number : QStringView(shown).mid(equals + 1).split(u','))
             numbers << number.trimmed().toUInt();
-        return numbers;
-    }
-
-    // The icon's PNGs, 16 to 256 pixels, as Qt's X11 platform sends a
-    // window's icon: width, height, pixels converted from premultiplied form
-    // (which a pixmap holds) to plain alpha.
-    static QList<quint32> expectedX11Icon()
-    {
-        QList<quint32> numbers;
-        for (const int size : {16, 32, 48, 256}) {
-            const QImage image =
-                QImage(QStringLiteral(VELK_SOURCE_DIR "/resources/AppIcon%1.png").arg(size))
-                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                    .convertToFormat(QImage::Format_ARGB32);
-            numbers << quint32(image.width()) << quint32(image.height());
-            for (int y = 0; y < image.height(); ++y) {
-                const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-                numbers.append(QList<quint32>(line, line + image.width()));
-            }
-        }
         return numbers;
     }
 
