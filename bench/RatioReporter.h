@@ -28,6 +28,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            m_failed = m_failed || run.error_occurred;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
             const std::string name = run.run_name.str();
@@ -36,6 +37,9 @@ public:
                 m_values[name + ":" + counter] = value;
         }
     }
+
+    // Whether a benchmark failed (skipped with an error).
+    bool failed() const { return m_failed; }
 
     // Prints the goals; true when every goal with both figures holds.
     bool PrintGoals() const
@@ -64,4 +68,5 @@ public:
 private:
     std::vector<Goal> m_goals;
     std::map<std::string, double> m_values;
+    bool m_failed = false;
 };

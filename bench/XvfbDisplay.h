@@ -125,16 +125,26 @@ public:
     // Starts `argv[0]` on this display with the xcb platform and HOME in the
     // display's folder; its standard input comes from `inputFd` and its
     // standard output goes to `outputFd` (-1: nowhere), its error output
-    // nowhere. 0 when it could not be started.
+    // nowhere. 0 when it could not be started. The program draws at one
+    // pixel a point in its own style, whatever Qt's scale, font resolution
+    // and style variables of this process say: the figures are those of
+    // the window as designed.
     pid_t spawn(const std::vector<std::string>& argv, int inputFd = -1, int outputFd = -1) const
     {
         std::string display = "DISPLAY=" + m_name;
         std::string home = "HOME=" + m_home;
         std::string platform = "QT_QPA_PLATFORM=xcb";
+        static const char* const replaced[] = {
+            "DISPLAY", "HOME", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+            "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING", "QT_STYLE_OVERRIDE"};
         std::vector<char*> env;
         for (char** e = environ; *e; ++e) {
-            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "HOME=", 5)
-                && std::strncmp(*e, "QT_QPA_PLATFORM=", 16))
+            const char* equals = std::strchr(*e, '=');
+            const size_t length = equals ? size_t(equals - *e) : std::strlen(*e);
+            bool keep = true;
+            for (const char* name : replaced)
+                keep = keep && !(std::strlen(name) == length && std::strncmp(*e, name, length) == 0);
+            if (keep)
                 env.push_back(*e);
         }
         env.push_back(display.data());

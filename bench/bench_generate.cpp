@@ -12,6 +12,7 @@
 // a million characters without spaces beside one four times as long, and a
 // keystroke in the output area holding the million.
 
+#include "ChildOutput.h"
 #include "CommandLine.h"
 #include "Figures.h"
 #include "FormValues.h"
@@ -170,6 +171,13 @@ double timedKeys(QPlainTextEdit* area, int count)
     return bench::spreadOf(times).median;
 }
 
+// A figure for the parent, as a line "name value".
+void print(const char* name, double value)
+{
+    std::printf("%s %s\n", name, bench::numberText(value).c_str());
+    std::fflush(stdout);
+}
+
 // The child's whole run; prints "name value" lines for the parent.
 int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
 {
@@ -186,7 +194,7 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
 
     if (kind == "early") {
         // Right at the first frame: nothing done ahead yet.
-        std::printf("first %.3f\n", timedPress(main).milliseconds);
+        print("first", timedPress(main).milliseconds);
         return 0;
     }
     // The dictionary, read on a worker thread after the first frame.
@@ -194,7 +202,7 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
     sinceFirstFrame.start();
     if (!waitFor([] { return SpellChecker::english().isReady(); }))
         return 1;
-    std::printf("dictionary %.3f\n", millisecondsSince(sinceFirstFrame));
+    print("dictionary", millisecondsSince(sinceFirstFrame));
     if (length > 0) {
         const QString value = kind == "words" ? bench::textOfLength(length, 0, SomeMisspelt)
                                             : lettersOfLength(length);
@@ -208,8 +216,8 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
     // A person takes longer than this to fill in a form.
     idle(1000);
     const Press first = timedPress(main);
-    std::printf("first %.3f\nfirst_processor %.3f\n", first.milliseconds, first.processorTime);
-    std::fflush(stdout);
+    print("first", first.milliseconds);
+    print("first_processor", first.processorTime);
 
     if (kind == "ordinary") {
         std::vector<double> later;
@@ -221,10 +229,11 @@ int runSample(int argc, char** argv, const std::string& kind, qsizetype length)
             later.push_back(timedPress(main).milliseconds);
         }
         const bench::Spread spread = bench::spreadOf(later);
-        std::printf("later %.3f\nlater_max %.3f\n", spread.median, spread.high);
+        print("later", spread.median);
+        print("later_max", spread.high);
     } else if (length == 1 << 20) {
         idle(300);
-        std::printf("key %.3f\n", timedKeys(winPrompt::instance()->txtPromptOutput(), 9));
+        print("key", timedKeys(winPrompt::instance()->txtPromptOutput(), 9));
     }
     return 0;
 }
@@ -243,34 +252,35 @@ std::map<std::string, double> runChild(const bench::XvfbDisplay& xvfb, const std
     const pid_t child = xvfb.spawn({"/proc/self/exe", "--sample", kind, std::to_string(length)},
                                    -1, out[1]);
     close(out[1]);
-    std::string text;
-    if (child > 0) {
-        char buffer[512];
-        ssize_t got;
-        while ((got = read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-            if (got > 0)
-                text.append(buffer, size_t(got));
-        }
-    }
+    // Each step of a sample takes seconds at most; a child silent for three
+    // minutes is taken for hung.
+    const std::optional<std::string> text =
+        child > 0 ? bench::readFrom(out[0], 180000, true) : std::nullopt;
     close(out[0]);
     int status = 0;
-    if (child > 0)
+    if (child > 0) {
+        if (!text)
+            kill(child, SIGKILL);
         waitpid(child, &status, 0);
+    }
     std::map<std::string, double> figures;
-    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!text || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "sample %s %lld: status %d, printed \"%s\"\n", kind.c_str(), length,
-                     status, text.c_str());
+                     status, text.value_or("").c_str());
         return figures;
     }
-    char name[64];
-    double value;
-    int used = 0;
-    const char* p = text.c_str();
-    while (std::sscanf(p, "%63s %lf%n", name, &value, &used) == 2) {
-        if (value < 0)
+    // "name value" pairs; a figure that is not a number, or negative (a
+    // step that timed out), fails the sample.
+    const std::vector<std::string_view> words = bench::wordsOf(*text);
+    for (size_t i = 0; i < words.size(); i += 2) {
+        const std::optional<double> value =
+            i + 1 < words.size() ? bench::numberIn(words[i + 1]) : std::nullopt;
+        if (!value || *value < 0) {
+            std::fprintf(stderr, "sample %s %lld: printed \"%s\"\n", kind.c_str(), length,
+                         text->c_str());
             return {};
-        figures[name] = value;
-        p += used;
+        }
+        figures[std::string(words[i])] = *value;
     }
     return figures;
 }
@@ -393,6 +403,7 @@ public:
     {
         std::vector<Run> shown;
         for (const Run& run : runs) {
+            m_failed = m_failed || run.error_occurred;
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 for (const auto& [name, counter] : run.counters)
                     m_samples[run.run_name.function_name + ":" + name].push_back(counter.value);
@@ -404,6 +415,9 @@ public:
         if (!shown.empty())
             ConsoleReporter::ReportRuns(shown);
     }
+
+    // Whether a benchmark failed: a sample failed, or there was no display.
+    bool failed() const { return m_failed; }
 
     // False when a goal was missed in some run.
     bool PrintGoals() const
@@ -454,6 +468,7 @@ private:
     std::vector<Goal> m_goals;
     size_t m_samplesPerRun;
     std::map<std::string, std::vector<double>> m_samples;
+    bool m_failed = false;
 };
 
 } // namespace
@@ -495,5 +510,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintGoals();
+    // A goal missed is a figure to look at; a failed sample is a fault.
+    if (reporter.failed()) {
+        std::fprintf(stderr, "bench_generate: a benchmark failed\n");
+        return 1;
+    }
     return 0;
 }

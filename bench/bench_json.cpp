@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -294,5 +295,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintGoals();
+    // A goal missed is a figure to look at; a benchmark that failed is a fault.
+    if (reporter.failed()) {
+        std::fprintf(stderr, "bench_json: a benchmark failed\n");
+        return 1;
+    }
     return 0;
 }

@@ -18,6 +18,7 @@
 //
 // usage: bench_load [--runs R] [--megabytes M]
 
+#include "ChildOutput.h"
 #include "CommandLine.h"
 #include "Figures.h"
 #include "FormValues.h"
@@ -44,6 +45,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,7 +148,8 @@ int child(int argc, char** argv, const QString& longPreset, const QString& ordin
     const double peakMiB = bench::statusMiB(0, "VmHWM:");
     if (!seams.messages.isEmpty() || window->ComboText(window->cmbStyle()).size() < 1000)
         return 1;
-    std::printf("%f %f %f %f\n", loadMs, peakMiB, startedMiB, loadProcessorMs);
+    std::printf("%s %s %s %s\n", bench::numberText(loadMs).c_str(), bench::numberText(peakMiB).c_str(),
+                bench::numberText(startedMiB).c_str(), bench::numberText(loadProcessorMs).c_str());
     std::fflush(stdout);
 
     QSocketNotifier next(0, QSocketNotifier::Read);
@@ -162,7 +165,8 @@ int child(int argc, char** argv, const QString& longPreset, const QString& ordin
             captions.append(box->text());
         const PresetResult<QByteArray> file = ReadPresetFile(longPreset);
         const bool read = file && ReadPresetDocument(*file, AccessoryMatcher(captions)).ok();
-        std::printf("%f %f\n", afterMiB, threadMs() - parseBefore);
+        std::printf("%s %s\n", bench::numberText(afterMiB).c_str(),
+                    bench::numberText(threadMs() - parseBefore).c_str());
         std::fflush(stdout);
         Desktop::setSeams(nullptr);
         QCoreApplication::exit(read && seams.messages.isEmpty() ? 0 : 1);
@@ -170,15 +174,12 @@ int child(int argc, char** argv, const QString& longPreset, const QString& ordin
     return app.exec();
 }
 
-// Reads a line from `fd` (at most 60 s).
-std::string lineFrom(int fd)
+// The `count` numbers of the child's next line; none when it prints
+// something else, ends, or is silent for a minute.
+std::optional<std::vector<double>> numbersFrom(int fd, size_t count)
 {
-    std::string line;
-    pollfd readable{fd, POLLIN, 0};
-    char c = 0;
-    while (poll(&readable, 1, 60000) == 1 && read(fd, &c, 1) == 1 && c != '\n')
-        line += c;
-    return line;
+    const std::optional<std::string> line = bench::readFrom(fd, 60000);
+    return line ? bench::numbersIn(*line, count) : std::nullopt;
 }
 
 } // namespace
@@ -211,8 +212,11 @@ int main(int argc, char** argv)
     std::printf("%-4s %10s %12s %14s %14s %14s %12s %12s\n", "run", "load, ms", "peak, MiB",
                 "idle cpu, ms", "started, MiB", "after, MiB", "load cpu, ms", "parse cpu, ms");
     for (int run = 1; run <= runs; ++run) {
+        // The child holds only its own ends (dup'ed to its standard input
+        // and output): when this side closes its end, the child reads the
+        // end of its input.
         int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
             return 1;
         const pid_t pid = display.spawn({argv[0], "--child", longPreset.toStdString(),
                                          ordinaryPreset.toStdString()},
@@ -220,23 +224,37 @@ int main(int argc, char** argv)
         close(toChild[0]);
         close(fromChild[1]);
         double f[7] = {};
-        bool ok = pid && std::sscanf(lineFrom(fromChild[0]).c_str(), "%lf %lf %lf %lf", &f[0],
-                                     &f[1], &f[3], &f[6]) == 4;
+        const std::optional<std::vector<double>> loaded =
+            pid ? numbersFrom(fromChild[0], 4) : std::nullopt;
+        bool ok = bool(loaded);
         if (ok) {
+            f[0] = (*loaded)[0];
+            f[1] = (*loaded)[1];
+            f[3] = (*loaded)[2];
+            f[6] = (*loaded)[3];
             // The program idles with the long values on the screen: its
             // processor time, seen from here, over two seconds.
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             const double before = bench::processorMs(pid);
             std::this_thread::sleep_for(std::chrono::seconds(2));
             f[2] = bench::processorMs(pid) - before;
-            ok = write(toChild[1], "\n", 1) == 1
-                && std::sscanf(lineFrom(fromChild[0]).c_str(), "%lf %lf", &f[4], &f[5]) == 2;
+            const std::optional<std::vector<double>> after =
+                write(toChild[1], "\n", 1) == 1 ? numbersFrom(fromChild[0], 2) : std::nullopt;
+            ok = bool(after);
+            if (ok) {
+                f[4] = (*after)[0];
+                f[5] = (*after)[1];
+            }
         }
         close(toChild[1]);
         close(fromChild[0]);
         int status = 0;
-        if (pid)
+        if (pid) {
+            // A child that said something else, or nothing, is not waited for.
+            if (!ok)
+                kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
+        }
         if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::fprintf(stderr, "bench_load: run %d failed\n", run);
             return 1;

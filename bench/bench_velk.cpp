@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
 
 // Compact JSON of about `bytes` bytes: members with strings, escapes and
@@ -127,5 +129,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintGoals();
+    // A goal missed is a figure to look at; a benchmark that failed is a fault.
+    if (reporter.failed()) {
+        std::fprintf(stderr, "bench_velk: a benchmark failed\n");
+        return 1;
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QTimer>
 
 #include <chrono>
@@ -93,8 +94,15 @@ void winMain::Layout()
     setMenuBar(MainMenuBar::instance());
     AddMenuHandlers(this);
 
-    // The sizes are those of the content area; the menu bar comes on top.
-    const int bar = menuWidget()->sizeHint().height();
+    // The sizes are those of the content area; the menu bar comes on top, as
+    // high as the window's layout makes it: the bar's height for the
+    // window's width, which some styles make a pixel other than the height
+    // of its size hint. The layout places the bar once to tell (setting the
+    // bar does not ask it to).
+    resize(FormLayout::ContentWidth, FormLayout::ContentHeight);
+    layout()->invalidate();
+    layout()->activate();
+    const int bar = menuWidget()->height();
     resize(FormLayout::ContentWidth, FormLayout::ContentHeight + bar);
     setMinimumSize(1100, 640 + bar);
     setMaximumSize(32000, 800 + bar);

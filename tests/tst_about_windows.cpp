@@ -21,7 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -430,8 +430,16 @@ private slots:
         // 15 points, or a smaller size no smaller than "OK" needs.
         VERIFY_CAPTION_SIZE(ok, 15, "btnOK", true);
         QVERIFY(ok->font().bold());
-        // Consolas, or a monospace font where it is absent.
-        QVERIFY(QFontInfo(ok->font()).fixedPitch());
+        // Consolas, or a monospace font where it is absent: narrow and wide
+        // letters take the same room.
+        const QFontMetricsF metrics(ok->font());
+        const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
+        for (const QChar letter : QStringLiteral("iWlOK.0"))
+            QVERIFY2(qFuzzyCompare(metrics.horizontalAdvance(letter), advance),
+                     qPrintable(QStringLiteral("%1 takes %2, M %3")
+                                    .arg(letter)
+                                    .arg(metrics.horizontalAdvance(letter))
+                                    .arg(advance)));
         QVERIFY(!ok->isDefault());
         // Its light green is painted (inside the border, beside the caption).
         const QImage painted = ok->grab().toImage();
@@ -544,7 +552,11 @@ private slots:
         winAbout* about = winAbout::instance();
         const QPixmap shown = about->imgDonate()->pixmap();
         QVERIFY(!shown.isNull());
-        QCOMPARE(shown.deviceIndependentSize(), QSizeF(190, 105));
+        // 190 by 105 points, in as many pixels as the screen has there (more
+        // than one a point on a scaled screen).
+        const qreal ratio = about->imgDonate()->devicePixelRatioF();
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        QCOMPARE(shown.size(), (QSizeF(190, 105) * ratio).toSize());
         // The view holds its own copy; the kept picture keeps its size.
         QCOMPARE(DonatePayPal().size(), QSize(380, 210));
         QVERIFY(shown.cacheKey() != DonatePayPal().cacheKey());
@@ -558,7 +570,7 @@ private slots:
         // Kept for the run: a later window shows it without the file.
         QVERIFY(QFile::remove(pictureBesideTheTests()));
         closeAll<winAbout>();
-        QCOMPARE(winAbout::instance()->imgDonate()->pixmap().deviceIndependentSize(), QSizeF(190, 105));
+        QCOMPARE(winAbout::instance()->imgDonate()->pixmap().size(), shown.size());
     }
 
     void helpMenuOpensBothWindows()

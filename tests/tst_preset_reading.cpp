@@ -300,7 +300,8 @@ private slots:
                                              << QStringLiteral("too many files are open; close other programs and try again");
         QTest::newRow("too many files open in the system")
             << ENFILE << QStringLiteral("too many files are open; close other programs and try again");
-        QTest::newRow("a disk error") << EIO << QStringLiteral("the file cannot be opened: Input/output error");
+        // Any other error in the system's own words, in the user's language.
+        QTest::newRow("a disk error") << EIO << QStringLiteral("the file cannot be opened: ") + qt_error_string(EIO);
     }
 
     void pathErrorsInWords()

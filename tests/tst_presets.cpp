@@ -13,11 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -333,19 +335,33 @@ bool makeFifo(const QString& path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
+// A socket's address holds a path of at most 107 bytes, which a temporary
+// folder may pass: the socket is bound under its own name, from within its
+// folder, and the working folder is put back.
 bool makeSocket(const QString& path)
 {
+    const QFileInfo info(path);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
     if (std::size_t(name.size()) >= sizeof(address.sun_path))
         return false;
     std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (here < 0)
         return false;
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);  // the socket file stays
+    bool bound = false;
+    if (::chdir(QFile::encodeName(info.absolutePath()).constData()) == 0) {
+        if (const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); fd >= 0) {
+            bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+            ::close(fd);  // the socket file stays
+        }
+    }
+    const int error = errno;
+    if (::fchdir(here) != 0)
+        qFatal("cannot go back to the working folder: %s", qPrintable(qt_error_string(errno)));
+    ::close(here);
+    errno = error;
     return bound;
 }
 
@@ -951,8 +967,9 @@ private slots:
             window->SavePreset();
         }
 
+        // The reason in the system's own words, in the user's language.
         QCOMPARE(desktop.messages,
-                 QStringList{"Unable to save preset: the file cannot be written: File too large"});
+                 QStringList{"Unable to save preset: the file cannot be written: " + qt_error_string(EFBIG)});
         QCOMPARE(contentOf(path), earlier);
         // No temporary file is left beside it.
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.vlm"});

@@ -347,7 +347,8 @@ void TestResources::applicationIcon()
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
     QCOMPARE(IconPng(size).size(), QSize(size, size));
-    QCOMPARE(Shown(icon.pixmap(QSize(size, size))), ExpectedShown(size));
+    // At one pixel a point, whatever the screen's scale.
+    QCOMPARE(Shown(icon.pixmap(QSize(size, size), 1.0)), ExpectedShown(size));
 }
 
 void TestResources::everyWindowShowsTheIcon()
@@ -361,11 +362,11 @@ void TestResources::everyWindowShowsTheIcon()
     for (QWidget* window : windows) {
         const QString name = window->objectName() + QLatin1Char(' ')
             + QString::fromLatin1(window->metaObject()->className());
-        QVERIFY2(Shown(window->windowIcon().pixmap(32, 32)) == expected,
+        QVERIFY2(Shown(window->windowIcon().pixmap(QSize(32, 32), 1.0)) == expected,
                  qPrintable(name));
         // What the window system is given for the shown ones.
         if (window->windowHandle())
-            QVERIFY2(Shown(window->windowHandle()->icon().pixmap(32, 32)) == expected,
+            QVERIFY2(Shown(window->windowHandle()->icon().pixmap(QSize(32, 32), 1.0)) == expected,
                      qPrintable(name));
     }
 }

@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -253,6 +255,34 @@ private slots:
         QCOMPARE(visible, QWidgetList{window});
     }
 
+    // A style lays out the menu bar in its own way, a pixel higher or lower:
+    // the content area below it keeps its size and limits under every style.
+    void contentAreaUnderEveryStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString& style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+
+    void contentAreaUnderEveryStyle()
+    {
+        QFETCH(QString, style);
+        const QString before = QApplication::style()->name();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(before);
+            rebuildMainWindow();
+        });
+        QVERIFY(QApplication::setStyle(style));
+        rebuildMainWindow();
+
+        winMain* window = winMain::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const int bar = window->menuWidget()->height();
+        QCOMPARE(window->centralWidget()->size(), QSize(1100, 760));
+        QCOMPARE(window->minimumSize(), QSize(1100, 640 + bar));
+        QCOMPARE(window->maximumSize(), QSize(32000, 800 + bar));
+    }
+
     void editEntriesActOnTheFocusedText()
     {
         winMain* window = winMain::instance();
@@ -379,6 +409,15 @@ private slots:
     void fileExitQuitsWithZero()
     {
         QCOMPARE(runUntilQuit([] { winMain::instance()->FileQuit()->trigger(); }), 0);
+    }
+
+private:
+    // Ends the main window and builds a new one, in the application's style.
+    static void rebuildMainWindow()
+    {
+        winMain::instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        winMain::instance();
     }
 };
 

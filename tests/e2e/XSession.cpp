@@ -110,6 +110,12 @@ QProcessEnvironment XSession::environment() const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+    // The program draws at one pixel a point in its own style, whatever the
+    // caller's scale, font resolution and style: the tests' points are
+    // those of such a window.
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
+                             "QT_ENABLE_HIGHDPI_SCALING", "QT_STYLE_OVERRIDE"})
+        env.remove(QLatin1String(name));
     return env;
 }
 

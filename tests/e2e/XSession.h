@@ -63,7 +63,8 @@ public:
     QImage screenshot();
 
     // Starts the program; its home folder is a fresh temporary folder, where
-    // its output goes to program.log.
+    // its output goes to program.log. Qt's scale and style variables of the
+    // test's environment do not reach it.
     bool startProgram(const QString& executable);
     // Waits for the program to end; its exit code, or -1 when it did not end.
     int waitForExit(int timeoutMs = 20000);

@@ -2,6 +2,7 @@
 
 #include "XSession.h"
 #include "../ExpectedX11Icon.h"
+#include "../Screenshots.h"
 
 #include <QDir>
 #include <QFile>
@@ -368,9 +369,9 @@ private slots:
     }
 
 private:
-    // Saves what the screen shows into the build folder, for a person to
-    // look at, once every window shows something (or after a while: nothing
-    // is asserted here).
+    // Saves what the screen shows as e2e-<test>.png, for a person to look
+    // at, once every window shows something (or after a while: nothing is
+    // asserted here).
     void snapshot()
     {
         WaitUntil(
@@ -382,9 +383,8 @@ private:
                 });
             },
             5000);
-        const QString name = QString::fromLatin1(QTest::currentTestFunction());
-        session->screenshot().save(QDir(QCoreApplication::applicationDirPath())
-                                       .filePath(QStringLiteral("e2e-%1.png").arg(name)));
+        SaveScreenshot(session->screenshot(),
+                       QStringLiteral("e2e-%1").arg(QLatin1String(QTest::currentTestFunction())));
     }
 
     bool activateMain()
@@ -414,14 +414,19 @@ private:
         typeInto(CustomField, QStringLiteral("lantern, , map"));
     }
 
-    // Types a path into a file dialog's name field and accepts it, once the
-    // dialog has the keyboard.
+    // Puts a path into a file dialog's name field and accepts it, once the
+    // dialog has the keyboard. The path is pasted, not typed: xdotool types a
+    // letter that the keyboard map lacks (ä, 日) by mapping it to a spare key
+    // for the moment, and a run of such letters comes out garbled.
     bool chooseFile(const QString& dialog, const QString& path)
     {
         if (!session->waitForActive(dialog))
             return false;
+        session->setClipboard(path);
+        if (session->waitForClipboard(path) != path)
+            return false;
         session->key(QStringLiteral("ctrl+a"));
-        session->type(path);
+        session->key(QStringLiteral("ctrl+v"));
         session->key(QStringLiteral("Return"));
         return true;
     }
