@@ -247,7 +247,7 @@ private slots:
         for (const Expected& row : form) {
             QWidget* control = window->findChild<QWidget*>(QLatin1String(row.name));
             QCOMPARE(control->geometry(), row.box);
-            QVERIFY2(ShowsInFull(control, control->font()), row.name);
+            QVERIFY2(ShowsWhole(control), row.name);
         }
 
         const QList<QWidget*> actions{window->btnGenerate(), window->btnSavePreset(),
@@ -265,13 +265,15 @@ private slots:
                 checks << window->findChild<QWidget*>(QLatin1String(row.name));
         }
         for (const QList<QWidget*>& set : {actions, headings, checks}) {
+            const qreal own = set == checks ? font.pointSizeF() : 14;
             const qreal size = set.first()->font().pointSizeF();
-            bool needed = size == (set == checks ? font.pointSizeF() : 14);
+            bool needed = size == own;
             for (QWidget* control : set) {
                 QCOMPARE(control->font().pointSizeF(), size);
-                needed = needed || !ShowsInFull(control, PointLarger(control));
+                needed = needed || !FitsAt(control, AtSize(control, size + 0.5), 1);
             }
-            // Smaller than their own size only as far as one of them needs.
+            // At their own size where all their letters fit; smaller only as
+            // far as one of them needs (with a pixel to spare, see FitsAt).
             QVERIFY2(needed, qPrintable(set.first()->objectName()));
         }
         SaveScreenshot(window, QStringLiteral("main-window-%1")
