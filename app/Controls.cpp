@@ -107,6 +107,7 @@ Caption captionOf(const QWidget* control)
 struct Lines
 {
     int count = 0;
+    qreal width = 0;         // of the widest line box
     qreal height = 0;        // of all line boxes together
     qreal beforeLast = 0;    // of those before the last one
     qreal ascent = 0;        // of the first line
@@ -159,10 +160,10 @@ Lines layOut(const Caption& caption, const QFont& font)
     });
     if (!caption.wraps && oneLine) {
         // One line needs no layout, which costs several times as much.
-        const bool left = !(caption.align & (Qt::AlignRight | Qt::AlignHCenter));
-        const qreal advance = left && !font.underline() ? 0 : metrics.horizontalAdvance(caption.text);
+        const qreal advance = metrics.horizontalAdvance(caption.text);
         addLine(caption.text, across(caption.align, width, advance), 0, advance);
         lines.count = 1;
+        lines.width = advance;
         lines.height = metrics.height();
         lines.ascent = metrics.ascent();
         return lines;
@@ -200,6 +201,7 @@ Lines layOut(const Caption& caption, const QFont& font)
         addLine(shown, across(caption.align, width, line.horizontalAdvance()),
                 int(height) - firstLineTop, font.underline() ? metrics.horizontalAdvance(shown) : 0);
         height += line.height();
+        lines.width = std::max(lines.width, line.naturalTextWidth());
     }
     layout.endLayout();
     lines.height = height;
@@ -207,43 +209,58 @@ Lines layOut(const Caption& caption, const QFont& font)
 }
 
 // How a label places its text: its vertical alignment, and margins that keep
-// the text from its top or bottom edge. Labels start centred.
+// the text from its top, bottom or left edge. Labels start centred.
 struct Placing
 {
     Qt::Alignment vertical = Qt::AlignVCenter;
     int top = 0;
     int bottom = 0;
+    int left = 0;
 };
 
-// The pixel row of the first baseline, from the top of a room of
-// `roomHeight`, where the lines stand aligned so (drawText puts the baseline
-// on the nearest row).
+// Where the line boxes' top stands, from the top of a room of `roomHeight`,
+// the lines aligned so.
+qreal down(const Lines& lines, int roomHeight, Qt::Alignment vertical)
+{
+    if (vertical & Qt::AlignBottom)
+        return roomHeight - lines.height;
+    if (vertical & Qt::AlignVCenter)
+        return (roomHeight - lines.height) / 2;
+    return 0;
+}
+
+// The pixel row of the first baseline, from the top of the room (drawText
+// puts the baseline on the nearest row).
 int firstBaseline(const Lines& lines, int roomHeight, Qt::Alignment vertical)
 {
-    qreal offset = 0;
-    if (vertical & Qt::AlignBottom)
-        offset = roomHeight - lines.height;
-    else if (vertical & Qt::AlignVCenter)
-        offset = (roomHeight - lines.height) / 2;
-    return qRound(offset + lines.ascent);
+    return qRound(down(lines, roomHeight, vertical) + lines.ascent);
 }
 
 QRect roomFor(const Caption& caption, const Placing& placing)
 {
-    return caption.room.adjusted(0, placing.top, 0, -placing.bottom);
+    return caption.room.adjusted(placing.left, placing.top, 0, -placing.bottom);
 }
 
-// Whether every letter shows whole inside the room, the lines placed so:
-// drawText clips them to the room when their line boxes reach beyond it, and
-// lays out no further line once the lines fill it.
+// Whether every letter shows whole, the lines placed so. drawText lays out
+// no further line once the lines fill the rectangle it is given, and cuts the
+// text at that rectangle when the line boxes reach beyond it; else only the
+// caption's room does (a label's box, a button's room inside the bevel).
 bool showsWhole(const Caption& caption, const Lines& lines, const Placing& placing)
 {
-    const QRect room = roomFor(caption, placing);
-    if (room.height() <= 0 || (lines.count > 1 && lines.beforeLast >= room.height()))
+    const QRect drawn = roomFor(caption, placing);
+    if (drawn.height() <= 0 || (lines.count > 1 && lines.beforeLast >= drawn.height()))
         return false;
-    const int baseline = firstBaseline(lines, room.height(), placing.vertical);
-    return lines.inkLeft >= 0 && lines.inkRight <= room.width() && baseline + lines.inkTop >= 0
-           && baseline + lines.inkBottom <= room.height();
+    const qreal top = down(lines, drawn.height(), placing.vertical);
+    const qreal left = across(caption.align, drawn.width(), lines.width);
+    const bool cut = top < 0 || top + lines.height > drawn.height() || left < 0
+                     || left + lines.width > drawn.width();
+    const QRect bounds = cut ? drawn : caption.room;
+    // The ink in the control's coordinates; a margin moves only the text
+    // of a line that starts at the room's left edge.
+    const int x = caption.room.left() + placing.left;
+    const int y = drawn.top() + firstBaseline(lines, drawn.height(), placing.vertical);
+    return x + lines.inkLeft >= bounds.left() && x + lines.inkRight <= bounds.left() + bounds.width()
+           && y + lines.inkTop >= bounds.top() && y + lines.inkBottom <= bounds.top() + bounds.height();
 }
 
 // Where the caption's letters show whole: where the control puts them, else,
@@ -251,16 +268,23 @@ bool showsWhole(const Caption& caption, const Lines& lines, const Placing& placi
 // None where they do not fit.
 std::optional<Placing> placingFor(const Caption& caption, const Lines& lines)
 {
-    const Placing natural{caption.align & Qt::AlignVertical_Mask};
+    Placing natural{caption.align & Qt::AlignVertical_Mask};
     if (showsWhole(caption, lines, natural))
         return natural;
     if (!caption.placeable)
         return std::nullopt;
+    // A letter that reaches left of the pen (a J, say) moves a line that
+    // starts at the left edge to the right.
+    const bool fromTheLeft = !caption.wraps && !(caption.align & (Qt::AlignRight | Qt::AlignHCenter));
+    natural.left = fromTheLeft ? std::max(0, -lines.inkLeft) : 0;
+    if (natural.left > 0 && showsWhole(caption, lines, natural))
+        return natural;
     const int wanted = firstBaseline(lines, caption.room.height(), natural.vertical);
     std::optional<Placing> best;
     int bestDistance = 0;
     for (int margin = 0; margin < caption.room.height(); ++margin) {
-        for (const Placing& placing : {Placing{Qt::AlignTop, margin, 0}, Placing{Qt::AlignBottom, 0, margin}}) {
+        for (const Placing& placing : {Placing{Qt::AlignTop, margin, 0, natural.left},
+                                       Placing{Qt::AlignBottom, 0, margin, natural.left}}) {
             if (!showsWhole(caption, lines, placing))
                 continue;
             const QRect room = roomFor(caption, placing);
@@ -280,7 +304,7 @@ void place(QWidget* control, const Placing& placing)
 {
     if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | placing.vertical);
-        label->setContentsMargins(0, placing.top, 0, placing.bottom);
+        label->setContentsMargins(placing.left, placing.top, 0, placing.bottom);
     }
 }
 

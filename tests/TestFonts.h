@@ -185,24 +185,51 @@ inline bool ShowsWhole(QWidget* control)
     return true;
 }
 
-// Whether the caption's letters would fit its room in `font`: a label's
-// anywhere up or down in its box (it may place them), a button's where the
-// style puts them. `spare`: pixels the letters leave free at the ends of
+// Whether a label could show its letters whole in `font` in its box, `spare`
+// pixels narrower: its text placed by any vertical alignment, with a margin
+// of up to the box's height at the top or bottom and of a few pixels at the
+// left (a label has no background: where its text stands is free).
+inline bool LabelCouldShowWhole(const QLabel* label, const QFont& font, int spare)
+{
+    QLabel twin;
+    twin.setTextFormat(Qt::PlainText);
+    twin.setWordWrap(label->wordWrap());
+    twin.setMargin(label->margin());
+    twin.setFont(font);
+    twin.setText(label->text());
+    twin.resize(label->width() - spare, label->height());
+    const Qt::Alignment across = label->alignment() & Qt::AlignHorizontal_Mask;
+    for (int left = 0; left <= 3; ++left) {
+        for (int margin = 0; margin < label->height(); ++margin) {
+            for (const Qt::Alignment vertical : {Qt::AlignVCenter, Qt::AlignTop, Qt::AlignBottom}) {
+                if (vertical == Qt::AlignVCenter && margin > 0)
+                    continue;
+                twin.setAlignment(across | vertical);
+                twin.setContentsMargins(left, vertical == Qt::AlignTop ? margin : 0, 0,
+                                        vertical == Qt::AlignBottom ? margin : 0);
+                if (ShowsWhole(&twin))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the caption's letters would fit in `font`: a label's placed
+// anywhere Qt lets a label place its text, a button's inside its room where
+// the style puts them. `spare`: pixels the letters leave free at the ends of
 // their lines besides (the program measures letters by the font's metrics,
 // which may count a pixel more at a line's end than is painted where the pen
 // stands between pixels).
 inline bool FitsAt(const QWidget* control, const QFont& font, int spare = 0)
 {
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return LabelCouldShowWhole(label, font, spare);
     const QRect ink = WholeInk(control, font);
     if (ink.isNull())
         return true;
     const bool centred = CaptionDrawingOf(control).flags & Qt::AlignHCenter;
-    const QRect room = CaptionRoom(control).adjusted(centred ? spare : 0, 0, -spare, 0);
-    if (qobject_cast<const QLabel*>(control)) {
-        return ink.left() >= room.left() && ink.right() <= room.right()
-            && ink.height() <= room.height();
-    }
-    return room.contains(ink);
+    return CaptionRoom(control).adjusted(centred ? spare : 0, 0, -spare, 0).contains(ink);
 }
 
 inline QFont AtSize(const QWidget* control, qreal pointSize)
@@ -213,9 +240,9 @@ inline QFont AtSize(const QWidget* control, qreal pointSize)
 }
 
 // A control's caption at its own size `own` or a smaller one shows whole;
-// one that shrank did not fit at its own size, and (unless `sizedAlone` is
-// false: captions that share one size, which the widest of them sets) would
-// not fit half a point larger either, the step it shrinks in, with a pixel to
+// one that shrank would not fit at its own size and (unless `sizedAlone` is
+// false: captions that share one size, which the widest of them sets) not
+// half a point larger either, the step it shrinks in, each with a pixel to
 // spare. The size it shrank to is noted.
 #define VERIFY_CAPTION_SIZE(control, own, name, sizedAlone)                                 \
     do {                                                                                     \
@@ -224,7 +251,7 @@ inline QFont AtSize(const QWidget* control, qreal pointSize)
         QVERIFY2(ShowsWhole(control), (name));                                               \
         if (size_ < (own)) {                                                                 \
             if (sizedAlone) {                                                                \
-                QVERIFY2(!FitsAt((control), AtSize((control), (own))), (name));              \
+                QVERIFY2(!FitsAt((control), AtSize((control), (own)), 1), (name));           \
                 QVERIFY2(!FitsAt((control), AtSize((control), size_ + 0.5), 1), (name));     \
             }                                                                                \
             qInfo("%s takes %g points", (name), size_);                                      \
