@@ -263,6 +263,14 @@ bool showsWhole(const Caption& caption, const Lines& lines, const Placing& placi
            && y + lines.inkTop >= bounds.top() && y + lines.inkBottom <= bounds.top() + bounds.height();
 }
 
+// A letter that reaches left of the pen (a J, say) moves a line that starts
+// at the label's left edge to the right.
+int leftMargin(const Caption& caption, const Lines& lines)
+{
+    const bool fromTheLeft = !caption.wraps && !(caption.align & (Qt::AlignRight | Qt::AlignHCenter));
+    return fromTheLeft ? std::max(0, -lines.inkLeft) : 0;
+}
+
 // Where the caption's letters show whole: where the control puts them, else,
 // for a label, the place nearest to that which alignment and margins give.
 // None where they do not fit.
@@ -273,10 +281,7 @@ std::optional<Placing> placingFor(const Caption& caption, const Lines& lines)
         return natural;
     if (!caption.placeable)
         return std::nullopt;
-    // A letter that reaches left of the pen (a J, say) moves a line that
-    // starts at the left edge to the right.
-    const bool fromTheLeft = !caption.wraps && !(caption.align & (Qt::AlignRight | Qt::AlignHCenter));
-    natural.left = fromTheLeft ? std::max(0, -lines.inkLeft) : 0;
+    natural.left = leftMargin(caption, lines);
     if (natural.left > 0 && showsWhole(caption, lines, natural))
         return natural;
     const int wanted = firstBaseline(lines, caption.room.height(), natural.vertical);
@@ -398,17 +403,52 @@ void ShareSmallestFont(const QList<QWidget*>& controls)
         return sizeOf(a->font()) < sizeOf(b->font());
     });
     const qreal size = sizeOf((*smallest)->font());
+    struct Measured
+    {
+        QLabel* label;
+        Caption caption;
+        Lines lines;
+    };
+    QList<Measured> labels;
     for (QWidget* control : controls) {
         if (sizeOf(control->font()) != size) {
             QFont font = control->font();
             setSize(font, size);
             control->setFont(font);
-            // A label's letters are placed anew at the smaller size.
-            if (qobject_cast<QLabel*>(control)) {
-                const Caption caption = captionOf(control);
-                const Lines lines = layOut(caption, font);
-                place(control, placingFor(caption, lines).value_or(Placing{caption.align & Qt::AlignVertical_Mask}));
-            }
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            const Caption caption = captionOf(label);
+            labels.append({label, caption, layOut(caption, label->font())});
         }
     }
+    if (labels.isEmpty())
+        return;
+
+    // The labels of a set (of one height) stand on one baseline, where each
+    // shows whole: the first place that one of them needs (or the centre)
+    // that serves all.
+    const Caption& first = labels.first().caption;
+    QList<Placing> candidates;
+    for (const Measured& one : labels) {
+        if (const std::optional<Placing> placing = placingFor(one.caption, one.lines))
+            candidates.append(*placing);
+    }
+    candidates.append(Placing{first.align & Qt::AlignVertical_Mask});
+    for (const Placing& candidate : candidates) {
+        auto forOne = [&](const Measured& one) {
+            Placing placing = candidate;
+            placing.left = leftMargin(one.caption, one.lines);
+            return showsWhole(one.caption, one.lines, placing) ? std::optional(placing) : std::nullopt;
+        };
+        const bool servesAll = std::all_of(labels.begin(), labels.end(),
+                                           [&](const Measured& one) { return forOne(one).has_value(); });
+        if (servesAll) {
+            for (const Measured& one : labels)
+                place(one.label, *forOne(one));
+            return;
+        }
+    }
+    // No one place serves them all: each stands where it shows whole.
+    for (const Measured& one : labels)
+        place(one.label, placingFor(one.caption, one.lines).value_or(Placing{first.align & Qt::AlignVertical_Mask}));
 }

@@ -37,6 +37,6 @@ QPushButton* MakePlainButton(QWidget* parent, const QString& caption);
 qreal FitCaption(QWidget* control);
 
 // Like captions shown as one set (a row of buttons, the section headings)
-// stay alike: each takes the smallest font size among them, a label's
-// letters placed anew.
+// stay alike: each takes the smallest font size among them, and labels stand
+// on one baseline where that shows each whole.
 void ShareSmallestFont(const QList<QWidget*>& controls);
