@@ -215,12 +215,16 @@ inline bool LabelCouldShowWhole(const QLabel* label, const QFont& font, int spar
     return false;
 }
 
+// The program measures letters by the font's metrics, which count up to two
+// pixels more at the ends of a line than is painted (the pen stands between
+// pixels): a caption may give up a size at which its letters would fit with
+// less than that to spare.
+inline constexpr int MetricsSlack = 2;
+
 // Whether the caption's letters would fit in `font`: a label's placed
 // anywhere Qt lets a label place its text, a button's inside its room where
 // the style puts them. `spare`: pixels the letters leave free at the ends of
-// their lines besides (the program measures letters by the font's metrics,
-// which may count a pixel more at a line's end than is painted where the pen
-// stands between pixels).
+// their lines besides.
 inline bool FitsAt(const QWidget* control, const QFont& font, int spare = 0)
 {
     if (const auto* label = qobject_cast<const QLabel*>(control))
@@ -242,8 +246,8 @@ inline QFont AtSize(const QWidget* control, qreal pointSize)
 // A control's caption at its own size `own` or a smaller one shows whole;
 // one that shrank would not fit at its own size and (unless `sizedAlone` is
 // false: captions that share one size, which the widest of them sets) not
-// half a point larger either, the step it shrinks in, each with a pixel to
-// spare. The size it shrank to is noted.
+// half a point larger either, the step it shrinks in, each with the slack of
+// the program's measure to spare. The size it shrank to is noted.
 #define VERIFY_CAPTION_SIZE(control, own, name, sizedAlone)                                 \
     do {                                                                                     \
         const qreal size_ = (control)->font().pointSizeF();                                  \
@@ -251,8 +255,8 @@ inline QFont AtSize(const QWidget* control, qreal pointSize)
         QVERIFY2(ShowsWhole(control), (name));                                               \
         if (size_ < (own)) {                                                                 \
             if (sizedAlone) {                                                                \
-                QVERIFY2(!FitsAt((control), AtSize((control), (own)), 1), (name));           \
-                QVERIFY2(!FitsAt((control), AtSize((control), size_ + 0.5), 1), (name));     \
+                QVERIFY2(!FitsAt((control), AtSize((control), (own)), MetricsSlack), (name));           \
+                QVERIFY2(!FitsAt((control), AtSize((control), size_ + 0.5), MetricsSlack), (name));     \
             }                                                                                \
             qInfo("%s takes %g points", (name), size_);                                      \
         }                                                                                    \

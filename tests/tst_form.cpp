@@ -364,10 +364,10 @@ private slots:
             bool needed = size == own;
             for (QWidget* control : set) {
                 QCOMPARE(control->font().pointSizeF(), size);
-                needed = needed || !FitsAt(control, AtSize(control, size + 0.5), 1);
+                needed = needed || !FitsAt(control, AtSize(control, size + 0.5), MetricsSlack);
             }
             // At their own size where all their letters fit; smaller only as
-            // far as one of them needs (with a pixel to spare, see FitsAt).
+            // far as one of them needs (see MetricsSlack).
             QVERIFY2(needed, qPrintable(set.first()->objectName()));
         }
         SaveScreenshot(window, QStringLiteral("main-window-%1")
