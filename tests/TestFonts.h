@@ -248,16 +248,18 @@ inline QFont AtSize(const QWidget* control, qreal pointSize)
 // false: captions that share one size, which the widest of them sets) not
 // half a point larger either, the step it shrinks in, each with the slack of
 // the program's measure to spare. The size it shrank to is noted.
-#define VERIFY_CAPTION_SIZE(control, own, name, sizedAlone)                                 \
-    do {                                                                                     \
-        const qreal size_ = (control)->font().pointSizeF();                                  \
-        QVERIFY(size_ <= (own));                                                             \
-        QVERIFY2(ShowsWhole(control), (name));                                               \
-        if (size_ < (own)) {                                                                 \
-            if (sizedAlone) {                                                                \
-                QVERIFY2(!FitsAt((control), AtSize((control), (own)), MetricsSlack), (name));           \
-                QVERIFY2(!FitsAt((control), AtSize((control), size_ + 0.5), MetricsSlack), (name));     \
-            }                                                                                \
-            qInfo("%s takes %g points", (name), size_);                                      \
-        }                                                                                    \
+#define VERIFY_CAPTION_SIZE(control, own, name, sizedAlone)                               \
+    do {                                                                                   \
+        const qreal size_ = (control)->font().pointSizeF();                                \
+        QVERIFY(size_ <= (own));                                                           \
+        QVERIFY2(ShowsWhole(control), (name));                                             \
+        if (size_ < (own)) {                                                               \
+            if (sizedAlone) {                                                              \
+                QVERIFY2(!FitsAt((control), AtSize((control), (own)), MetricsSlack),       \
+                         (name));                                                          \
+                QVERIFY2(!FitsAt((control), AtSize((control), size_ + 0.5), MetricsSlack), \
+                         (name));                                                          \
+            }                                                                              \
+            qInfo("%s takes %g points", (name), size_);                                    \
+        }                                                                                  \
     } while (false)
