@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace FormLayout {
 namespace {
 
@@ -98,6 +102,33 @@ const std::array<Row, ControlCount> rows{{
     {"btnLoadPreset", K::PushButton, "Load Preset", {820, 710, 120, 30}, F::Bold14},
 }};
 
+// The first rows of the lower form and of the preset buttons.
+constexpr const char* LowerFormBegins = "txtAccessoriesCustom";
+constexpr const char* PresetButtonsBegin = "btnSavePreset";
+
+int rowNamed(const char* name)
+{
+    const auto found = std::find_if(rows.begin(), rows.end(), [name](const Row& row) {
+        return std::strcmp(row.name, name) == 0;
+    });
+    Q_ASSERT(found != rows.end());
+    return int(found - rows.begin());
+}
+
+// The rows of a part: [first, last).
+std::pair<int, int> rowsOf(Part part)
+{
+    switch (part) {
+    case Part::Upper:
+        return {0, rowNamed(LowerFormBegins)};
+    case Part::Lower:
+        return {rowNamed(LowerFormBegins), rowNamed(PresetButtonsBegin)};
+    case Part::PresetButtons:
+        return {rowNamed(PresetButtonsBegin), ControlCount};
+    }
+    return {0, 0};
+}
+
 // A completer that completes nothing: one for the whole form, made with
 // its first combo box.
 QCompleter* idleCompleter(QWidget* form)
@@ -181,8 +212,9 @@ const std::array<Row, ControlCount>& Rows()
     return rows;
 }
 
-void Build(QWidget* form, int first, int last)
+void Build(QWidget* form, Part part)
 {
+    const auto [first, last] = rowsOf(part);
     QWidget* previousFocusable = nullptr;
     for (int i = first - 1; i >= 0 && !previousFocusable; --i) {
         auto* earlier = form->findChild<QWidget*>(QLatin1String(rows[i].name),

@@ -30,13 +30,21 @@ const std::array<Row, ControlCount>& Rows();
 inline constexpr int ContentWidth = 960;
 inline constexpr int ContentHeight = 760;
 
-// Creates the controls of rows [first, last) as children of `form`, each with
-// its name, text, geometry, font and colours, and chains the tab order from the
+// The main window builds the form in three parts, one after the other, each
+// a run of the table's rows: the upper form, from the style section to the
+// custom accessories' caption; the lower form, from the custom accessories'
+// field to "Generate"; the two preset buttons. Where one part ends and the
+// next begins is a row of the table, by name, so that rows added to a part
+// move the parts after it.
+enum class Part { Upper, Lower, PresetButtons };
+
+// Creates the controls of a part's rows as children of `form`, each with its
+// name, text, geometry, font and colours, and chains the tab order from the
 // control created before them. Every control keeps its row's box; a caption
-// that would not show in full in it on this platform's font takes a smaller
-// font (FitCaption); the section headings, the accessory check boxes and the
+// whose letters would not fit it in this platform's font takes a smaller font
+// (FitCaption); the section headings, the accessory check boxes and the
 // action buttons each keep one size among them.
-void Build(QWidget* form, int first, int last);
+void Build(QWidget* form, Part part);
 
 // Sets the fixed colours again (after a change of appearance).
 void ApplyColors(QWidget* form);

@@ -124,18 +124,18 @@ void winMain::CreateControls()
 
 void winMain::CreateControls0()
 {
-    FormLayout::Build(centralWidget(), 0, 30);
+    FormLayout::Build(centralWidget(), FormLayout::Part::Upper);
 }
 
 void winMain::CreateControls1()
 {
-    FormLayout::Build(centralWidget(), 30, 60);
+    FormLayout::Build(centralWidget(), FormLayout::Part::Lower);
     connect(btnGenerate(), &QPushButton::clicked, this, &winMain::btnGenerate_Pressed);
 }
 
 void winMain::CreateControls2()
 {
-    FormLayout::Build(centralWidget(), 60, 62);
+    FormLayout::Build(centralWidget(), FormLayout::Part::PresetButtons);
     connect(btnSavePreset(), &QPushButton::clicked, this, &winMain::btnSavePreset_Pressed);
     connect(btnLoadPreset(), &QPushButton::clicked, this, &winMain::btnLoadPreset_Pressed);
 }

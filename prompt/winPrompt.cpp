@@ -111,6 +111,10 @@ void winPrompt::CreateControls0()
         QWidget* control = makeControl(row, this, caption);
         control->setObjectName(QLatin1String(row.name));
         layout->addControl(control, row.box, row.anchors);
+        // Captions keep their boxes and fit their fonts to them, as in every
+        // window of the program.
+        if (row.kind != Kind::TextArea)
+            FitCaption(control);
     }
     ApplyColors();
 

@@ -229,11 +229,11 @@ private slots:
         for (const AboutControl& expected : aboutRoster) {
             QWidget* control = about->findChild<QWidget*>(QLatin1String(expected.name));
             QCOMPARE(control->geometry(), expected.box);
-            QVERIFY2(ShowsInFull(control, control->font()), expected.name);
+            QVERIFY2(ShowsWhole(control), expected.name);
         }
         QPushButton* ok = winLicense::instance()->btnOK();
         QCOMPARE(ok->geometry(), QRect(505, 543, 84, 24));
-        QVERIFY(ShowsInFull(ok, ok->font()));
+        QVERIFY(ShowsWhole(ok));
         SaveScreenshot(about, QStringLiteral("about-window-%1")
                                   .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
     }

@@ -6,9 +6,13 @@
 #include "TestMain.h"
 #include "TestPalette.h"
 #include "app/Appearance.h"
+#include "app/DesktopSeams.h"
+#include "form/FormLayout.h"
 #include "form/winMain.h"
+#include "prompt/winPrompt.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 namespace {
 
@@ -122,6 +126,42 @@ QString captionOf(QWidget* widget)
     return QString();
 }
 
+bool isKind(QWidget* widget, FormLayout::Kind kind)
+{
+    switch (kind) {
+    case FormLayout::Kind::Heading:
+        return isKind(widget, Kind::Heading);
+    case FormLayout::Kind::Label:
+        return isKind(widget, Kind::Label);
+    case FormLayout::Kind::ComboBox:
+        return isKind(widget, Kind::Combo);
+    case FormLayout::Kind::CheckBox:
+        return isKind(widget, Kind::Check);
+    case FormLayout::Kind::TextField:
+        return isKind(widget, Kind::Text);
+    case FormLayout::Kind::PushButton:
+        return isKind(widget, Kind::Button);
+    }
+    return false;
+}
+
+// Notes which file dialog the form asks for, and cancels it.
+class DialogRecorder : public Desktop::Seams
+{
+public:
+    QStringList asked;
+    QString saveFileName(QWidget*, const Desktop::FileRequest&) override
+    {
+        asked << QStringLiteral("save dialog");
+        return QString();
+    }
+    QString openFileName(QWidget*, const Desktop::FileRequest&) override
+    {
+        asked << QStringLiteral("open dialog");
+        return QString();
+    }
+};
+
 } // namespace
 
 class FormTest : public QObject
@@ -152,6 +192,60 @@ private slots:
             // Each name names exactly one control of the window.
             QCOMPARE(window->findChildren<QWidget*>(QLatin1String(row.name)).size(), 1);
         }
+    }
+
+    // The form as its layout table has it, whatever the table holds: every
+    // row stands in the form, in the table's order, with its name, kind and
+    // box (a row that none of the three parts builds is missing).
+    void everyRowOfTheLayoutTableIsBuilt()
+    {
+        const auto& rows = FormLayout::Rows();
+        const QList<QWidget*> children =
+            window->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), int(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            QCOMPARE(children[int(i)]->objectName(), QLatin1String(rows[i].name));
+            QVERIFY2(isKind(children[int(i)], rows[i].kind), rows[i].name);
+            QCOMPARE(children[int(i)]->geometry(), rows[i].box);
+        }
+    }
+
+    // Every push button of the layout table does what it is there for when
+    // pressed: a button left unconnected does nothing.
+    void everyButtonOfTheLayoutTableActs_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const FormLayout::Row& row : FormLayout::Rows()) {
+            if (row.kind == FormLayout::Kind::PushButton)
+                QTest::newRow(row.name) << QString::fromLatin1(row.name);
+        }
+    }
+
+    void everyButtonOfTheLayoutTableActs()
+    {
+        QFETCH(QString, button);
+        const QHash<QString, QString> actions{
+            {QStringLiteral("btnGenerate"), QStringLiteral("output window")},
+            {QStringLiteral("btnSavePreset"), QStringLiteral("save dialog")},
+            {QStringLiteral("btnLoadPreset"), QStringLiteral("open dialog")},
+        };
+        QVERIFY2(actions.contains(button), "a button whose action this test does not know");
+        auto* pressed = window->findChild<QPushButton*>(button);
+        QVERIFY(pressed);
+
+        DialogRecorder desktop;
+        Desktop::setSeams(&desktop);
+        const auto restore = qScopeGuard([] { Desktop::setSeams(nullptr); });
+        if (winPrompt* output = winPrompt::ifOpen())
+            output->hide();
+        pressed->click();
+
+        QStringList done = desktop.asked;
+        if (winPrompt* output = winPrompt::ifOpen(); output && output->isVisible()) {
+            done << QStringLiteral("output window");
+            output->hide();
+        }
+        QCOMPARE(done, QStringList{actions.value(button)});
     }
 
     void controlsAsCreated()
@@ -247,7 +341,7 @@ private slots:
         for (const Expected& row : form) {
             QWidget* control = window->findChild<QWidget*>(QLatin1String(row.name));
             QCOMPARE(control->geometry(), row.box);
-            QVERIFY2(ShowsInFull(control, control->font()), row.name);
+            QVERIFY2(ShowsWhole(control), row.name);
         }
 
         const QList<QWidget*> actions{window->btnGenerate(), window->btnSavePreset(),
@@ -265,13 +359,15 @@ private slots:
                 checks << window->findChild<QWidget*>(QLatin1String(row.name));
         }
         for (const QList<QWidget*>& set : {actions, headings, checks}) {
+            const qreal own = set == checks ? font.pointSizeF() : 14;
             const qreal size = set.first()->font().pointSizeF();
-            bool needed = size == (set == checks ? font.pointSizeF() : 14);
+            bool needed = size == own;
             for (QWidget* control : set) {
                 QCOMPARE(control->font().pointSizeF(), size);
-                needed = needed || !ShowsInFull(control, PointLarger(control));
+                needed = needed || !FitsAt(control, AtSize(control, size + 0.5), MetricsSlack);
             }
-            // Smaller than their own size only as far as one of them needs.
+            // At their own size where all their letters fit; smaller only as
+            // far as one of them needs (see MetricsSlack).
             QVERIFY2(needed, qPrintable(set.first()->objectName()));
         }
         SaveScreenshot(window, QStringLiteral("main-window-%1")

@@ -2,6 +2,8 @@
 // "Generate", one at a time, its controls and how they follow a resize, the copy and exit
 // buttons, and the spelling marks in its text areas.
 
+#include "Screenshots.h"
+#include "TestFonts.h"
 #include "TestMain.h"
 #include "TestPalette.h"
 #include "app/Appearance.h"
@@ -194,6 +196,34 @@ private slots:
                 QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight), QColor(Qt::white));
             }
         }
+    }
+
+    // Whatever font the system gives the program, the captions keep their
+    // boxes and show whole, at the system's size wherever their letters fit.
+    void captionsShowWholeInAnyFont_data()
+    {
+        AddApplicationFontRows();
+    }
+
+    void captionsShowWholeInAnyFont()
+    {
+        QFETCH(QFont, font);
+        const auto remake = [] {
+            for (winPrompt* window : outputWindows())
+                window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const ApplicationFontScope inFont(font, remake);
+        winPrompt* window = winPrompt::instance();
+        for (const Expected& expected : controls) {
+            QWidget* control = window->findChild<QWidget*>(QLatin1String(expected.name));
+            QCOMPARE(control->geometry(), expected.box);
+            if (qobject_cast<QPlainTextEdit*>(control))
+                continue;
+            VERIFY_CAPTION_SIZE(control, font.pointSizeF(), expected.name, true);
+        }
+        SaveScreenshot(window, QStringLiteral("output-window-%1")
+                                   .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
     }
 
     void requestsNeitherCreateNorShow()
