@@ -115,6 +115,12 @@ struct JsonReading
     JsonError error;  // kind None when there is a document
 };
 
+// The hash by which the reader tells the member names of a large object
+// apart: keyed with a random number drawn once for the process, which no
+// file knows, so that no names can be chosen to meet in one place of the
+// reader's table.
+std::size_t JsonNameHash(QByteArrayView name);
+
 // Reads the whole text. The document shares the bytes (QByteArray's
 // implicit sharing) rather than copy its numbers and strings. Linear in the
 // length of the text; runs out of memory only by throwing std::bad_alloc.

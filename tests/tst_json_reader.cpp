@@ -1,10 +1,16 @@
 // The strict JSON reader: what it refuses and where, and that what it takes
 // it keeps exactly as written.
 
+#include "CollidingNames.h"
 #include "NestedJson.h"
 #include "json/JsonReader.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 using ErrorKind = JsonError::Kind;
 using Kind = JsonValue::Kind;
@@ -439,6 +445,41 @@ private slots:
             value = value.kind() == Kind::Array ? value.at(0) : value.valueAt(0);
         QCOMPARE(depth, JsonDepthLimit);
         QCOMPARE(value.text(), QStringLiteral("0"));
+    }
+
+    // Names made to share one value of the standard library's string hash
+    // (CollidingNames.h) are told apart by the reader's own: were they one
+    // value there, each name would be compared with every one before it.
+    void namesMadeToCollide()
+    {
+        const QList<QByteArray> names = CollidingNames(4096);
+        const auto view = [](const QByteArray& name) { return std::string_view(name.constData(), name.size()); };
+#if defined(__GLIBCXX__) && SIZE_MAX == UINT64_MAX
+        // The names are what the test takes them for.
+        QCOMPARE(QSet<QByteArray>(names.begin(), names.end()).size(), names.size());
+        for (const QByteArray& name : names)
+            QCOMPARE(std::hash<std::string_view>()(view(name)), std::hash<std::string_view>()(view(names[0])));
+#endif
+        QSet<std::size_t> hashes;
+        for (const QByteArray& name : names)
+            hashes.insert(JsonNameHash(name));
+        QCOMPARE(hashes.size(), names.size());
+
+        // Every one a member, and one given again at the end.
+        QByteArray object = "{";
+        for (int i = 0; i < names.size(); ++i)
+            object += '"' + names[i] + "\":" + QByteArray::number(i) + ',';
+        const JsonDocument document = read(object.chopped(1) + '}');
+        const JsonValue root = document.root();
+        QCOMPARE(root.size(), names.size());
+        for (const int i : {0, 17, 4095}) {
+            QVERIFY(root.nameUtf8At(i) == QUtf8StringView(names[i]));
+            QCOMPARE(root.valueAt(i).text(), QString::number(i));
+        }
+        const qsizetype repeat = object.size();
+        const JsonReading repeated = ReadJson(object + '"' + names[2049] + "\":0}");
+        QCOMPARE(repeated.error.kind, ErrorKind::RepeatedName);
+        QCOMPARE(repeated.error.offset, repeat);
     }
 
     // Large enough for the limits of a preset file, and for an object's names
