@@ -270,8 +270,12 @@ QByteArray toGeneralizedUtf8(QStringView text)
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
-// UTF-16 or UTF-32 text: by its byte-order mark, or by the zero bytes of its
-// first character, which in a JSON text is ASCII.
+// UTF-16 or UTF-32 text, where its bytes show it: by its byte-order mark, or
+// by the zero bytes that its first characters, ASCII in a JSON text, have in
+// that form. UTF-32 gives the first character three. UTF-16 gives each
+// character one, at the same side: looked for in the first four characters,
+// and two at the least, as a single NUL byte (or a file of them) is no sign
+// of UTF-16.
 JsonError::Kind wideEncoding(QByteArrayView bytes)
 {
     const auto byte = [&bytes](qsizetype i) { return i < bytes.size() ? int(quint8(bytes[i])) : -1; };
@@ -284,9 +288,14 @@ JsonError::Kind wideEncoding(QByteArrayView bytes)
         && ((byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) != 0)
             || (byte(0) != 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == 0)))
         return JsonError::Kind::Utf32;
-    if (bytes.size() >= 2 && ((byte(0) == 0) != (byte(1) == 0)))
-        return JsonError::Kind::Utf16;
-    return JsonError::Kind::None;
+    const qsizetype characters = std::min<qsizetype>(bytes.size() / 2, 4);
+    bool littleEndian = characters >= 2, bigEndian = characters >= 2;
+    for (qsizetype i = 0; i < characters; ++i) {
+        const bool first = byte(2 * i) == 0, second = byte(2 * i + 1) == 0;
+        littleEndian = littleEndian && !first && second;
+        bigEndian = bigEndian && first && !second;
+    }
+    return littleEndian || bigEndian ? JsonError::Kind::Utf16 : JsonError::Kind::None;
 }
 
 // The offset of the first byte of the first ill-formed UTF-8 sequence
@@ -908,6 +917,8 @@ JsonReading ReadJson(const QByteArray& bytes)
         return refused(JsonError::Kind::Empty);
     if (std::all_of(bytes.begin() + start, bytes.end(), isWhiteSpace))
         return refused(JsonError::Kind::OnlyWhiteSpace);
+    if (bytes[start] == '\0')
+        return refused(JsonError::Kind::NotText, start);
 
     // The library refuses the escape of an unpaired surrogate, which JSON
     // allows ("\ud800"; Qt's writer writes one for a lone half of a pair in

@@ -88,11 +88,15 @@ struct JsonError
 {
     enum class Kind : quint8 {
         None,
-        Utf16,           // UTF-16 text, told by its byte-order mark or by the zero
-        Utf32,           // bytes of its first character; likewise UTF-32
+        Utf16,           // UTF-16 text, told by its byte-order mark or by a zero byte
+                         // beside each of its first characters (two at the least)
+        Utf32,           // UTF-32 text, told by its byte-order mark or by the three
+                         // zero bytes beside its first character
         NotUtf8,         // offset: first byte of the first ill-formed sequence
         Empty,           // no bytes, or the UTF-8 byte-order mark alone
         OnlyWhiteSpace,  // spaces, tabs and line ends alone (after a byte-order mark)
+        NotText,         // offset: a NUL byte first (after a byte-order mark), as in
+                         // a file of zeros; no text begins with one
         Syntax,          // not JSON: offset and reason
         RepeatedName,    // offset: the opening quote of the second name
         Limit,           // JSON beyond a limit above

@@ -124,6 +124,9 @@ private slots:
         row("a second byte-order mark", Bom + Bom + "{}", 3, "expected a value");
         row("a byte-order mark after a blank", " " + Bom + "{}", 1, "expected a value");
         row("a private-use character first", "\xEF\x80\x80{}", 0, "expected a value");
+        // A NUL beside one character is no sign of UTF-16.
+        row("a NUL as the second byte", QByteArray("[\0]", 3), 1, "expected a value");
+        row("a character and a NUL", QByteArray("7\0", 2), 1, "unexpected text after the document");
 
         row("repeated name", R"({"a":1,"a":2})", 7, "repeated member name", ErrorKind::RepeatedName);
         row("repeated name, escaped", R"({"a":1,"b":2,"\u0061":3})", 13, "repeated member name",
@@ -191,7 +194,8 @@ private slots:
         QTest::newRow("UTF-16BE with its mark") << utf16(QSysInfo::BigEndian, true) << ErrorKind::Utf16 << 0LL;
         QTest::newRow("UTF-16LE") << utf16(QSysInfo::LittleEndian, false) << ErrorKind::Utf16 << 0LL;
         QTest::newRow("UTF-16BE") << utf16(QSysInfo::BigEndian, false) << ErrorKind::Utf16 << 0LL;
-        QTest::newRow("UTF-16LE, one character") << QByteArray("7\0", 2) << ErrorKind::Utf16 << 0LL;
+        QTest::newRow("UTF-16LE, two characters") << QByteArray("{\0}\0", 4) << ErrorKind::Utf16 << 0LL;
+        QTest::newRow("UTF-16BE, two characters") << QByteArray("\0[\0]", 4) << ErrorKind::Utf16 << 0LL;
         QTest::newRow("UTF-32LE with its mark") << utf32(QSysInfo::LittleEndian, true) << ErrorKind::Utf32 << 0LL;
         QTest::newRow("UTF-32BE with its mark") << utf32(QSysInfo::BigEndian, true) << ErrorKind::Utf32 << 0LL;
         QTest::newRow("UTF-32LE") << utf32(QSysInfo::LittleEndian, false) << ErrorKind::Utf32 << 0LL;
@@ -217,6 +221,12 @@ private slots:
         QTest::newRow("a byte-order mark alone") << Bom << ErrorKind::Empty << 0LL;
         QTest::newRow("blanks") << QByteArray(" \r\n\t\n") << ErrorKind::OnlyWhiteSpace << 0LL;
         QTest::newRow("a byte-order mark and blanks") << Bom + "  " << ErrorKind::OnlyWhiteSpace << 0LL;
+
+        // What no text begins with: a file of zeros, say.
+        QTest::newRow("NUL bytes alone") << QByteArray(4096, '\0') << ErrorKind::NotText << 0LL;
+        QTest::newRow("a NUL, then an object") << QByteArray("\0{\"style\":\"Elf\"}", 16) << ErrorKind::NotText
+                                               << 0LL;
+        QTest::newRow("a byte-order mark, then NULs") << Bom + QByteArray(8, '\0') << ErrorKind::NotText << 3LL;
     }
 
     void tellsTextThatIsNoJsonAtAll()

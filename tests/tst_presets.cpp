@@ -758,6 +758,11 @@ private slots:
         file("UTF-32LE", encoded("UTF-32LE", false), utf32);
         file("UTF-32BE with its mark", encoded("UTF-32BE", true), utf32);
         file("UTF-32BE", encoded("UTF-32BE", false), utf32);
+        // NUL bytes, and no sign of UTF-16.
+        file("NUL bytes alone", QByteArray(4096, '\0'), "the file is not JSON text: it holds only NUL bytes (zeros)");
+        file("a NUL, then an object", QByteArray("\0{\"style\":\"Elf\"}", 16),
+             "the file is not JSON text: it begins with a NUL byte");
+        json("a NUL as the second byte", QByteArray("[\0]", 3), "expected a value", 1);
         file("invalid UTF-8", "{\"style\":\"\xFF\"}", "the file is not valid UTF-8 text (at offset 10)");
         file("overlong UTF-8", "{\"style\":\"\xC0\xAF\"}", "the file is not valid UTF-8 text (at offset 10)");
         file("UTF-8 of a surrogate", "{\"race\":\"\xED\xA0\x80\"}",
