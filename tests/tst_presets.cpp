@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@
 #include <unistd.h>
 
 #ifdef Q_OS_LINUX
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #endif
 
@@ -1345,6 +1347,73 @@ private slots:
         window->LoadPreset();
         QCOMPARE(message, QStringLiteral("Unable to load preset: the preset is not a JSON object (it is an array)"));
         QCOMPARE(stateOf(window), stateAfterLoading(exampleForm()));
+    }
+
+    // The file dialogs name and draw what they list from the names alone:
+    // reading a file to tell its type can wait for good (Linux's
+    // /proc/kmsg, which root may open, waits for the kernel's next message).
+    void theDialogsReadNoFileToListIt_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("load") << false;
+    }
+
+    void theDialogsReadNoFileToListIt()
+    {
+#ifdef Q_OS_LINUX
+        QFETCH(bool, save);
+
+        // Files whose names do not tell what they hold, and a preset.
+        const QStringList names{"notes", "picture", "preset.vlm"};
+        writeFile(dir->filePath(names[0]), R"({"style":"Elf"})");
+        writeFile(dir->filePath(names[1]), QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(64, '\0'));
+        writeFile(dir->filePath(names[2]), R"({"style":"Elf"})");
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir->path()).constData(), IN_OPEN | IN_ACCESS) >= 0);
+
+        Desktop::setSeams(nullptr);
+        QStringList listed;
+        whenModal<QFileDialog>([&](QFileDialog* dialog) {
+            // Listed once the dialog has each entry's type.
+            if (const auto* model = dialog->findChild<QFileSystemModel*>()) {
+                (void)QTest::qWaitFor([&] {
+                    listed.clear();
+                    const QModelIndex folder = model->index(dir->path());
+                    for (int row = 0; row < model->rowCount(folder); ++row) {
+                        if (!model->type(model->index(row, 0, folder)).isEmpty())
+                            listed << model->fileName(model->index(row, 0, folder));
+                    }
+                    listed.sort();
+                    return listed == names;
+                }, 10000);
+            }
+            dialog->reject();
+        });
+        Desktop::FileRequest request;
+        request.folder = dir->path();
+        const QString chosen = save ? Desktop::seams().saveFileName(window, request)
+                                    : Desktop::seams().openFileName(window, request);
+        QCOMPARE(chosen, QString());
+        QCOMPARE(listed, names);
+
+        // What was opened or read in the folder, the folder itself apart.
+        QStringList opened;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (!(event->mask & IN_ISDIR) && event->len > 0)
+                    opened << QString::fromLocal8Bit(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(watch);
+        QCOMPARE(opened, QStringList());
+#else
+        QSKIP("watches the folder with Linux's inotify");
+#endif
     }
 
 private:
