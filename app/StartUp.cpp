@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <csignal>
+
 #ifdef VELK_HAS_XCB
 #include <xcb/xcb.h>
 
@@ -30,6 +32,12 @@ QIcon ApplicationIcon()
 
 void SetUpApplication(App& app)
 {
+#ifdef SIGXFSZ
+    // A write past the limit on the size of files this process may write
+    // (RLIMIT_FSIZE, "ulimit -f") then fails with EFBIG, which saving a
+    // preset reports, instead of ending the program with the form in it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     app.setMainMenuBar(MainMenuBar::instance());
     // The installed desktop entry goes by this name; Wayland desktops take
     // the windows' icon and name from it.

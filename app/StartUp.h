@@ -8,8 +8,9 @@ class QWidget;
 QIcon ApplicationIcon();
 
 // Start-up once the application object exists, the same for the program and
-// its tests: the application gets the shared menu bar and its name on the
-// desktop.
+// its tests: a write past a limit on file sizes fails rather than end the
+// program (SIGXFSZ ignored), and the application gets the shared menu bar
+// and its name on the desktop.
 void SetUpApplication(App& app);
 
 // Gives the main window the program's icon before it is first shown. On X11,

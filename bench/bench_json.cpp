@@ -4,7 +4,7 @@
 // stands beside it for comparison.
 //
 // Then what loading a preset waits for before the form changes, over preset
-// files of those sizes in five shapes: reading the file, reading and
+// files of those sizes in six shapes: reading the file, reading and
 // checking the document, and matching the accessory names with the boxes.
 
 #include "CommandLine.h"
@@ -12,6 +12,7 @@
 #include "json/JsonReader.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFile.h"
+#include "tests/CollidingNames.h"
 #include "tests/NestedJson.h"
 
 #include <QFile>
@@ -173,6 +174,23 @@ QByteArray presetOfMembers(qsizetype bytes)
     return text;
 }
 
+// Members of its own whose names, 144 bytes each, the standard library's
+// string hash gives one value: 110,000 in 16 MiB, made to meet in one place
+// of a table of names.
+QByteArray presetOfCollidingNames(qsizetype bytes)
+{
+    static const QList<QByteArray> names = CollidingNames(1 << 17);
+    QByteArray text = "{\"style\":\"Elf\",\"accessories\":[\"Ring\"]";
+    text.reserve(bytes + 16);
+    for (const QByteArray& name : names) {
+        if (text.size() + name.size() + 6 > bytes)
+            break;
+        text += ",\"" + name + "\":0";
+    }
+    text += '}';
+    return text;
+}
+
 // The seventeen combo values and the custom text, long.
 QByteArray presetOfLongValues(qsizetype bytes)
 {
@@ -255,6 +273,8 @@ BENCHMARK(BM_ReadPreset<presetOfLongValues>)->Name("ReadPreset/long-values")->Ar
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPreset<presetOfMembers>)->Name("ReadPreset/members")->Arg(4 * MiB)->Arg(16 * MiB)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPreset<presetOfCollidingNames>)->Name("ReadPreset/colliding-names")->Arg(4 * MiB)
+    ->Arg(16 * MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPreset<presetNested>)->Name("ReadPreset/nested")->Arg(4 * MiB)->Arg(16 * MiB)
     ->Unit(benchmark::kMillisecond);
 
@@ -283,6 +303,8 @@ int main(int argc, char** argv)
         {"Preset of 16 MiB, 18 long values, milliseconds", "ReadPreset/long-values/16777216", "", 500.0},
         {"Preset of 16 MiB, 1.4 million members of its own, milliseconds", "ReadPreset/members/16777216", "",
          500.0},
+        {"Preset of 16 MiB, 110,000 names made to collide, milliseconds", "ReadPreset/colliding-names/16777216",
+         "", 500.0},
         {"Preset of 16 MiB nested to the limit, milliseconds", "ReadPreset/nested/16777216", "", 500.0},
         {"Accessory numbers, 4 times the size", "ReadPreset/accessory-numbers/16777216",
          "ReadPreset/accessory-numbers/4194304", 4.5},
@@ -290,6 +312,8 @@ int main(int argc, char** argv)
          "ReadPreset/accessory-names/4194304", 4.5},
         {"Long values, 4 times the size", "ReadPreset/long-values/16777216", "ReadPreset/long-values/4194304", 4.5},
         {"Members, 4 times the size", "ReadPreset/members/16777216", "ReadPreset/members/4194304", 4.5},
+        {"Colliding names, 4 times the size", "ReadPreset/colliding-names/16777216",
+         "ReadPreset/colliding-names/4194304", 4.5},
         {"Nested, 4 times the size", "ReadPreset/nested/16777216", "ReadPreset/nested/4194304", 4.5},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,11 +2,15 @@
 
 #include "json/LargePages.h"
 
+#include <QRandomGenerator>
+#include <QtEndian>
 #include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -266,8 +270,12 @@ QByteArray toGeneralizedUtf8(QStringView text)
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
-// UTF-16 or UTF-32 text: by its byte-order mark, or by the zero bytes of its
-// first character, which in a JSON text is ASCII.
+// UTF-16 or UTF-32 text, where its bytes show it: by its byte-order mark, or
+// by the zero bytes that its first characters, ASCII in a JSON text, have in
+// that form. UTF-32 gives the first character three. UTF-16 gives each
+// character one, at the same side: looked for in the first four characters,
+// and two at the least, as a single NUL byte (or a file of them) is no sign
+// of UTF-16.
 JsonError::Kind wideEncoding(QByteArrayView bytes)
 {
     const auto byte = [&bytes](qsizetype i) { return i < bytes.size() ? int(quint8(bytes[i])) : -1; };
@@ -280,9 +288,14 @@ JsonError::Kind wideEncoding(QByteArrayView bytes)
         && ((byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) != 0)
             || (byte(0) != 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == 0)))
         return JsonError::Kind::Utf32;
-    if (bytes.size() >= 2 && ((byte(0) == 0) != (byte(1) == 0)))
-        return JsonError::Kind::Utf16;
-    return JsonError::Kind::None;
+    const qsizetype characters = std::min<qsizetype>(bytes.size() / 2, 4);
+    bool littleEndian = characters >= 2, bigEndian = characters >= 2;
+    for (qsizetype i = 0; i < characters; ++i) {
+        const bool first = byte(2 * i) == 0, second = byte(2 * i + 1) == 0;
+        littleEndian = littleEndian && !first && second;
+        bigEndian = bigEndian && first && !second;
+    }
+    return littleEndian || bigEndian ? JsonError::Kind::Utf16 : JsonError::Kind::None;
 }
 
 // The offset of the first byte of the first ill-formed UTF-8 sequence
@@ -375,7 +388,11 @@ private:
 // The names of one object so far, for finding a repeated one. A few are
 // compared one by one; past that they go into this hash table, of each
 // name's hash and place among the pending nodes: flat, as an object may have
-// millions of members.
+// millions of members. The hash is keyed (JsonNameHash): with a hash that
+// anyone can compute, such as the standard library's, names can be made
+// that all land in one place, and each name is then compared with all
+// before it (the square of their number: a file of 16 MiB took half a
+// minute).
 class NameSet
 {
 public:
@@ -391,7 +408,7 @@ public:
     {
         if ((m_count + 1) * 4 > m_slots.size() * 3)
             grow();
-        const std::size_t full = std::hash<std::string_view>()(text);
+        const std::size_t full = JsonNameHash(QByteArrayView(text.data(), qsizetype(text.size())));
         const quint32 hash = quint32(full ^ (full >> 32));
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -834,6 +851,55 @@ private:
     JsonError m_error;
 };
 
+// SipHash-1-3: the keyed hash of Aumasson and Bernstein, made against
+// tables flooded with chosen names, with one round for each block of 8 bytes
+// and three at the end (as Rust's and Python's tables of names use it). The
+// key is 128 bits drawn once for the process from the system's source of
+// randomness. Qt's keyed qHash would do as well, but Qt 6.4's takes some
+// 180 ns for a short name where this takes 25 (and the standard library's
+// unkeyed hash 14), and a preset may hold a million names.
+std::size_t JsonNameHash(QByteArrayView name)
+{
+    static const std::array<quint64, 2> key = {QRandomGenerator::system()->generate64(),
+                                               QRandomGenerator::system()->generate64()};
+    quint64 v0 = 0x736f6d6570736575ull ^ key[0];
+    quint64 v1 = 0x646f72616e646f6dull ^ key[1];
+    quint64 v2 = 0x6c7967656e657261ull ^ key[0];
+    quint64 v3 = 0x7465646279746573ull ^ key[1];
+    const auto round = [&] {
+        v0 += v1;
+        v1 = std::rotl(v1, 13) ^ v0;
+        v0 = std::rotl(v0, 32);
+        v2 += v3;
+        v3 = std::rotl(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = std::rotl(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = std::rotl(v1, 17) ^ v2;
+        v2 = std::rotl(v2, 32);
+    };
+    const char* bytes = name.data();
+    const std::size_t size = std::size_t(name.size());
+    const std::size_t whole = size & ~std::size_t(7);
+    for (std::size_t at = 0; at < whole; at += 8) {
+        const quint64 block = qFromLittleEndian<quint64>(bytes + at);
+        v3 ^= block;
+        round();
+        v0 ^= block;
+    }
+    quint64 last = quint64(size) << 56;
+    for (std::size_t k = 0; k < size - whole; ++k)
+        last |= quint64(quint8(bytes[whole + k])) << (8 * k);
+    v3 ^= last;
+    round();
+    v0 ^= last;
+    v2 ^= 0xff;
+    round();
+    round();
+    round();
+    return std::size_t(v0 ^ v1 ^ v2 ^ v3);
+}
+
 JsonReading ReadJson(const QByteArray& bytes)
 {
     const auto refused = [](JsonError::Kind kind, qsizetype offset = 0, const QString& reason = {}) {
@@ -851,6 +917,8 @@ JsonReading ReadJson(const QByteArray& bytes)
         return refused(JsonError::Kind::Empty);
     if (std::all_of(bytes.begin() + start, bytes.end(), isWhiteSpace))
         return refused(JsonError::Kind::OnlyWhiteSpace);
+    if (bytes[start] == '\0')
+        return refused(JsonError::Kind::NotText, start);
 
     // The library refuses the escape of an unpaired surrogate, which JSON
     // allows ("\ud800"; Qt's writer writes one for a lone half of a pair in

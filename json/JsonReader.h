@@ -88,11 +88,15 @@ struct JsonError
 {
     enum class Kind : quint8 {
         None,
-        Utf16,           // UTF-16 text, told by its byte-order mark or by the zero
-        Utf32,           // bytes of its first character; likewise UTF-32
+        Utf16,           // UTF-16 text, told by its byte-order mark or by a zero byte
+                         // beside each of its first characters (two at the least)
+        Utf32,           // UTF-32 text, told by its byte-order mark or by the three
+                         // zero bytes beside its first character
         NotUtf8,         // offset: first byte of the first ill-formed sequence
         Empty,           // no bytes, or the UTF-8 byte-order mark alone
         OnlyWhiteSpace,  // spaces, tabs and line ends alone (after a byte-order mark)
+        NotText,         // offset: a NUL byte first (after a byte-order mark), as in
+                         // a file of zeros; no text begins with one
         Syntax,          // not JSON: offset and reason
         RepeatedName,    // offset: the opening quote of the second name
         Limit,           // JSON beyond a limit above
@@ -114,6 +118,12 @@ struct JsonReading
     std::optional<JsonDocument> document;
     JsonError error;  // kind None when there is a document
 };
+
+// The hash by which the reader tells the member names of a large object
+// apart: keyed with a random number drawn once for the process, which no
+// file knows, so that no names can be chosen to meet in one place of the
+// reader's table.
+std::size_t JsonNameHash(QByteArrayView name);
 
 // Reads the whole text. The document shares the bytes (QByteArray's
 // implicit sharing) rather than copy its numbers and strings. Linear in the

@@ -95,6 +95,10 @@ QString readingFailure(const JsonError& error, const QByteArray& bytes)
         return QStringLiteral("the file is empty");
     case JsonError::Kind::OnlyWhiteSpace:
         return QStringLiteral("the file holds only white space");
+    case JsonError::Kind::NotText:
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; }))
+            return QStringLiteral("the file is not JSON text: it holds only NUL bytes (zeros)");
+        return QStringLiteral("the file is not JSON text: it begins with a NUL byte");
     case JsonError::Kind::RepeatedName:
         return QStringLiteral("the file gives the member \"%1\" twice in one object (the second time at offset %2)")
             .arg(nameAt(bytes, error.offset))

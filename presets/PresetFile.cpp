@@ -13,6 +13,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -294,6 +295,49 @@ PresetResult<void> checkTarget(const QString& path)
     return PresetFailure{PathErrorText(error, path)};
 }
 
+// Why the system would not let the file at the path be made or replaced,
+// told from what stands there, when it is one of these: saving writes a new
+// file beside the target and renames it over the target, so it needs the
+// right to create files in the folder, and in a folder such as /tmp (the
+// sticky bit) the right to replace that file, which only its owner and the
+// folder's have. Empty when neither holds.
+QString refusedReplacing(const QString& path)
+{
+    const QFileInfo target(finalTarget(path));
+    const QString folder = target.absolutePath();
+    const QByteArray folderName = QFile::encodeName(folder);
+    struct stat folderInfo;
+    if (::stat(folderName.constData(), &folderInfo) != 0)
+        return QString();
+    struct stat fileInfo;
+    const bool exists = ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &fileInfo) == 0;
+    if (::faccessat(AT_FDCWD, folderName.constData(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        return QStringLiteral("you may not create files in the folder \"%1\"%2; choose another folder")
+            .arg(shown(folder), exists ? QStringLiteral(", which saving needs even to replace a file there")
+                                       : QString());
+    }
+    const uid_t me = ::geteuid();
+    if (exists && (folderInfo.st_mode & S_ISVTX) && folderInfo.st_uid != me && fileInfo.st_uid != me) {
+        return QStringLiteral("the file belongs to another user, and in the folder \"%1\" only its owner "
+                              "may replace it; choose another name or folder")
+            .arg(shown(folder));
+    }
+    return QString();
+}
+
+// A write that the system refused for the size of the file (EFBIG): past the
+// limit that it sets this program ("ulimit -f"), when there is one.
+QString fileSizeLimitText()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return QString();
+    return QStringLiteral("the file would be larger than the system allows for this program: files of at "
+                          "most %1 bytes (\"ulimit -f\"); start it without that limit, or shorten the "
+                          "longest texts")
+        .arg(quint64(limit.rlim_cur));
+}
+
 } // namespace
 
 #else
@@ -344,6 +388,16 @@ PresetResult<void> checkTarget(const QString& path)
     return {};
 }
 
+QString refusedReplacing(const QString&)
+{
+    return QString();
+}
+
+QString fileSizeLimitText()
+{
+    return QString();
+}
+
 } // namespace
 
 #endif
@@ -366,16 +420,22 @@ PresetResult<void> WritePresetFile(const QString& path, const QByteArray& bytes)
     // Unbuffered, so that each write reaches the system here and its outcome
     // is seen: a buffered write that the system takes only in part (a full
     // disk, a file-size limit) would pass as a whole one when flushed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (const QString refused = refusedReplacing(path); !refused.isEmpty())
+            return PresetFailure{refused};
         return PresetFailure{QStringLiteral("the file cannot be created: %1").arg(file.errorString())};
+    }
     qint64 written = 0;
     while (written < bytes.size()) {
         // A short write is followed by another for the rest, which either
         // goes on or reports why it cannot.
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {
+            const int error = errno;
             const QString reason = file.errorString();
             file.cancelWriting();
+            if (const QString limit = fileSizeLimitText(); error == EFBIG && !limit.isEmpty())
+                return PresetFailure{limit};
             return PresetFailure{QStringLiteral("the file cannot be written: %1").arg(reason)};
         }
         written += n;
@@ -389,7 +449,10 @@ PresetResult<void> WritePresetFile(const QString& path, const QByteArray& bytes)
     }
     // Renames the temporary file over the target; until then the target is
     // untouched, and a file that is not committed is removed.
-    if (!file.commit())
+    if (!file.commit()) {
+        if (const QString refused = refusedReplacing(path); !refused.isEmpty())
+            return PresetFailure{refused};
         return PresetFailure{QStringLiteral("the file cannot be written: %1").arg(file.errorString())};
+    }
     return {};
 }

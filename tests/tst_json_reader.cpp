@@ -1,10 +1,16 @@
 // The strict JSON reader: what it refuses and where, and that what it takes
 // it keeps exactly as written.
 
+#include "CollidingNames.h"
 #include "NestedJson.h"
 #include "json/JsonReader.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 using ErrorKind = JsonError::Kind;
 using Kind = JsonValue::Kind;
@@ -118,6 +124,9 @@ private slots:
         row("a second byte-order mark", Bom + Bom + "{}", 3, "expected a value");
         row("a byte-order mark after a blank", " " + Bom + "{}", 1, "expected a value");
         row("a private-use character first", "\xEF\x80\x80{}", 0, "expected a value");
+        // A NUL beside one character is no sign of UTF-16.
+        row("a NUL as the second byte", QByteArray("[\0]", 3), 1, "expected a value");
+        row("a character and a NUL", QByteArray("7\0", 2), 1, "unexpected text after the document");
 
         row("repeated name", R"({"a":1,"a":2})", 7, "repeated member name", ErrorKind::RepeatedName);
         row("repeated name, escaped", R"({"a":1,"b":2,"\u0061":3})", 13, "repeated member name",
@@ -185,7 +194,8 @@ private slots:
         QTest::newRow("UTF-16BE with its mark") << utf16(QSysInfo::BigEndian, true) << ErrorKind::Utf16 << 0LL;
         QTest::newRow("UTF-16LE") << utf16(QSysInfo::LittleEndian, false) << ErrorKind::Utf16 << 0LL;
         QTest::newRow("UTF-16BE") << utf16(QSysInfo::BigEndian, false) << ErrorKind::Utf16 << 0LL;
-        QTest::newRow("UTF-16LE, one character") << QByteArray("7\0", 2) << ErrorKind::Utf16 << 0LL;
+        QTest::newRow("UTF-16LE, two characters") << QByteArray("{\0}\0", 4) << ErrorKind::Utf16 << 0LL;
+        QTest::newRow("UTF-16BE, two characters") << QByteArray("\0[\0]", 4) << ErrorKind::Utf16 << 0LL;
         QTest::newRow("UTF-32LE with its mark") << utf32(QSysInfo::LittleEndian, true) << ErrorKind::Utf32 << 0LL;
         QTest::newRow("UTF-32BE with its mark") << utf32(QSysInfo::BigEndian, true) << ErrorKind::Utf32 << 0LL;
         QTest::newRow("UTF-32LE") << utf32(QSysInfo::LittleEndian, false) << ErrorKind::Utf32 << 0LL;
@@ -211,6 +221,12 @@ private slots:
         QTest::newRow("a byte-order mark alone") << Bom << ErrorKind::Empty << 0LL;
         QTest::newRow("blanks") << QByteArray(" \r\n\t\n") << ErrorKind::OnlyWhiteSpace << 0LL;
         QTest::newRow("a byte-order mark and blanks") << Bom + "  " << ErrorKind::OnlyWhiteSpace << 0LL;
+
+        // What no text begins with: a file of zeros, say.
+        QTest::newRow("NUL bytes alone") << QByteArray(4096, '\0') << ErrorKind::NotText << 0LL;
+        QTest::newRow("a NUL, then an object") << QByteArray("\0{\"style\":\"Elf\"}", 16) << ErrorKind::NotText
+                                               << 0LL;
+        QTest::newRow("a byte-order mark, then NULs") << Bom + QByteArray(8, '\0') << ErrorKind::NotText << 3LL;
     }
 
     void tellsTextThatIsNoJsonAtAll()
@@ -439,6 +455,41 @@ private slots:
             value = value.kind() == Kind::Array ? value.at(0) : value.valueAt(0);
         QCOMPARE(depth, JsonDepthLimit);
         QCOMPARE(value.text(), QStringLiteral("0"));
+    }
+
+    // Names made to share one value of the standard library's string hash
+    // (CollidingNames.h) are told apart by the reader's own: were they one
+    // value there, each name would be compared with every one before it.
+    void namesMadeToCollide()
+    {
+        const QList<QByteArray> names = CollidingNames(4096);
+        const auto view = [](const QByteArray& name) { return std::string_view(name.constData(), name.size()); };
+#if defined(__GLIBCXX__) && SIZE_MAX == UINT64_MAX
+        // The names are what the test takes them for.
+        QCOMPARE(QSet<QByteArray>(names.begin(), names.end()).size(), names.size());
+        for (const QByteArray& name : names)
+            QCOMPARE(std::hash<std::string_view>()(view(name)), std::hash<std::string_view>()(view(names[0])));
+#endif
+        QSet<std::size_t> hashes;
+        for (const QByteArray& name : names)
+            hashes.insert(JsonNameHash(name));
+        QCOMPARE(hashes.size(), names.size());
+
+        // Every one a member, and one given again at the end.
+        QByteArray object = "{";
+        for (int i = 0; i < names.size(); ++i)
+            object += '"' + names[i] + "\":" + QByteArray::number(i) + ',';
+        const JsonDocument document = read(object.chopped(1) + '}');
+        const JsonValue root = document.root();
+        QCOMPARE(root.size(), names.size());
+        for (const int i : {0, 17, 4095}) {
+            QVERIFY(root.nameUtf8At(i) == QUtf8StringView(names[i]));
+            QCOMPARE(root.valueAt(i).text(), QString::number(i));
+        }
+        const qsizetype repeat = object.size();
+        const JsonReading repeated = ReadJson(object + '"' + names[2049] + "\":0}");
+        QCOMPARE(repeated.error.kind, ErrorKind::RepeatedName);
+        QCOMPARE(repeated.error.offset, repeat);
     }
 
     // Large enough for the limits of a preset file, and for an object's names

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -23,18 +24,27 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <sys/prctl.h>
+#endif
 
 Q_DECLARE_METATYPE(PresetForm)
 
@@ -227,32 +237,97 @@ void chooseInDialog(QFileDialog* dialog, const QString& path)
     QTest::keyClick(name, Qt::Key_Return);
 }
 
-// Lowers the limit on the size of files this process writes; restores it when
-// it goes out of scope. Writing past the limit fails with EFBIG instead of
-// ending the process, which is how a full disk shows to the program.
-class FileSizeLimit
+// What a save in a child process of the test showed.
+struct ChildSave
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-    bool m_ok = false;
+    QString failure;       // why the child told nothing: it died, say; "" when it told
+    QStringList messages;  // the messages the save showed
+    bool formKept = false;
 };
+
+// Saves the form to `path` in a child process of the test, which does
+// `prepare` first (lowers a limit, takes another user's identity); a save
+// that ends the process ends the child, and the test sees it. The child has
+// what start-up set up for the whole process (VELK_TEST_MAIN starts as the
+// program does) and nothing of the test's own.
+ChildSave saveInChild(winMain* window, ScriptedDesktop& desktop, const QString& path,
+                      const std::function<QString()>& prepare)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return {QStringLiteral("no pipe: ") + qt_error_string(errno), {}, false};
+    const FormState before = stateOf(window);
+    desktop.nextPath = path;
+    desktop.messages.clear();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {QStringLiteral("no child: ") + qt_error_string(errno), {}, false};
+    if (child == 0) {
+        // Tells the parent: "!" and why it could not save, or whether the
+        // form is as it was, then each message on a line.
+        ::close(channel[0]);
+        QByteArray report;
+        if (const QString refused = prepare(); !refused.isEmpty()) {
+            report = "!" + refused.toUtf8();
+        } else {
+            window->SavePreset();
+            report = (stateOf(window) == before ? "kept" : "changed");
+            for (const QString& message : desktop.messages)
+                report += '\n' + message.toUtf8();
+        }
+        for (qsizetype at = 0; at < report.size();) {
+            const ssize_t n = ::write(channel[1], report.constData() + at, std::size_t(report.size() - at));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{channel[0], POLLIN, 0};
+        if (::poll(&readable, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            answered = n == 0;
+            break;
+        }
+        report.append(buffer, n);
+    }
+    ::close(channel[0]);
+    if (!answered)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) {
+        return {QStringLiteral("the child was ended by signal %1 (%2)")
+                    .arg(WTERMSIG(status))
+                    .arg(QString::fromLocal8Bit(::strsignal(WTERMSIG(status)))),
+                {}, false};
+    }
+    if (report.startsWith('!'))
+        return {QString::fromUtf8(report.mid(1)), {}, false};
+    const QStringList lines = QString::fromUtf8(report).split(QLatin1Char('\n'));
+    return {QString(), lines.mid(1), lines.first() == QLatin1String("kept")};
+}
+
+// In the child of saveInChild(): the identity of user `uid` alone, as a
+// person who is not root saves. "" when it could take it.
+QString becomeUser(uid_t uid)
+{
+    const gid_t gid = gid_t(uid);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+        return QStringLiteral("cannot become user %1: %2").arg(uid).arg(qt_error_string(errno));
+#ifdef Q_OS_LINUX
+    ::prctl(PR_SET_DUMPABLE, 1);  // keeps /proc/self its own, as the sanitizers read it
+#endif
+    return QString();
+}
 
 // Lets go of a reader or writer that waits on a named pipe, should the
 // program wait on one: when the test has not finished with the pipe by the
@@ -774,6 +849,11 @@ private slots:
         file("UTF-32LE", encoded("UTF-32LE", false), utf32);
         file("UTF-32BE with its mark", encoded("UTF-32BE", true), utf32);
         file("UTF-32BE", encoded("UTF-32BE", false), utf32);
+        // NUL bytes, and no sign of UTF-16.
+        file("NUL bytes alone", QByteArray(4096, '\0'), "the file is not JSON text: it holds only NUL bytes (zeros)");
+        file("a NUL, then an object", QByteArray("\0{\"style\":\"Elf\"}", 16),
+             "the file is not JSON text: it begins with a NUL byte");
+        json("a NUL as the second byte", QByteArray("[\0]", 3), "expected a value", 1);
         file("invalid UTF-8", "{\"style\":\"\xFF\"}", "the file is not valid UTF-8 text (at offset 10)");
         file("overlong UTF-8", "{\"style\":\"\xC0\xAF\"}", "the file is not valid UTF-8 text (at offset 10)");
         file("UTF-8 of a surrogate", "{\"race\":\"\xED\xA0\x80\"}",
@@ -951,29 +1031,91 @@ private slots:
         QCOMPARE(shown, expected.visible ? 1 : 0);
     }
 
-    void aFailedSaveKeepsTheEarlierFile()
+    // Saves that the system refuses, in a child process of the test: each
+    // tells why and what to do, keeps the form and the earlier file, and
+    // leaves no temporary file. A write past a limit on the size of files
+    // fails (the program ignores the signal that would end it); saving makes
+    // a new file beside the target, which needs the right to create files in
+    // the folder, and replaces the target with it, which in a folder such as
+    // /tmp (the sticky bit) only the target's owner may do.
+    void aSaveTheSystemRefuses_data()
     {
-        const QString path = dir->filePath(QStringLiteral("kept.vlm"));
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("folder");  // of the earlier file, under the test's folder
+        QTest::addColumn<QString>("reason");  // %1: that folder
+
+        QTest::newRow("a limit on file sizes")
+            << QStringLiteral("limit") << QStringLiteral("limited")
+            << QStringLiteral("the file would be larger than the system allows for this program: files of at "
+                              "most 64 bytes (\"ulimit -f\"); start it without that limit, or shorten the "
+                              "longest texts");
+        QTest::newRow("a folder where files may not be created")
+            << QStringLiteral("closed folder") << QStringLiteral("closed")
+            << QStringLiteral("you may not create files in the folder \"%1\", which saving needs even to replace "
+                              "a file there; choose another folder");
+        QTest::newRow("another user's file in a shared folder")
+            << QStringLiteral("sticky folder") << QStringLiteral("shared")
+            << QStringLiteral("the file belongs to another user, and in the folder \"%1\" only its owner may "
+                              "replace it; choose another name or folder");
+    }
+
+    void aSaveTheSystemRefuses()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+
+        // Root may do what the folders forbid; as root, the child saves as
+        // another user (Saver), and the shared folder holds the file of a
+        // third (Owner).
+        constexpr uid_t Saver = 65534, Owner = 65533;
+        const bool root = ::geteuid() == 0;
+        if (refusal == QLatin1String("sticky folder") && !root)
+            QSKIP("needs a file of another user, which only root can make");
+        const QString place = dir->filePath(folder);
+        QVERIFY(QDir(dir->path()).mkdir(folder));
+        const QString path = place + QStringLiteral("/kept.vlm");
         const QByteArray earlier = R"({"style":"Earlier"})";
         writeFile(path, earlier);
+        const QByteArray name = QFile::encodeName(path), placeName = QFile::encodeName(place);
+        uid_t saver = ::geteuid();
+        if (refusal == QLatin1String("closed folder")) {
+            if (root) {
+                saver = Saver;
+                QCOMPARE(::chown(name.constData(), Saver, Saver), 0);  // the saver's own file, in root's folder
+            } else {
+                QCOMPARE(::chmod(placeName.constData(), 0555), 0);
+            }
+        } else if (refusal == QLatin1String("sticky folder")) {
+            saver = Saver;
+            QCOMPARE(::chmod(placeName.constData(), 01777), 0);
+            QCOMPARE(::chown(name.constData(), Owner, Owner), 0);
+            QCOMPARE(::chmod(name.constData(), 0666), 0);  // the saver may write it, not replace it
+        }
+        if (saver != ::geteuid())
+            QCOMPARE(::chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
 
         fill(window, exampleForm());
-        const FormState before = stateOf(window);
-        desktop.nextPath = path;
-        {
-            // The document is over 400 bytes: writing it stops at 64.
-            FileSizeLimit limit(64);
-            QVERIFY(limit.ok());
-            window->SavePreset();
-        }
+        const ChildSave saved = saveInChild(window, desktop, path, [&]() -> QString {
+            if (refusal == QLatin1String("limit")) {
+                // The document is over 400 bytes: writing it stops at 64.
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 64;
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    return QStringLiteral("cannot lower the limit: ") + qt_error_string(errno);
+            }
+            return saver == ::geteuid() ? QString() : becomeUser(saver);
+        });
+        ::chmod(placeName.constData(), 0755);
 
-        // The reason in the system's own words, in the user's language.
-        QCOMPARE(desktop.messages,
-                 QStringList{"Unable to save preset: the file cannot be written: " + qt_error_string(EFBIG)});
+        QCOMPARE(saved.failure, QString());
+        QCOMPARE(saved.messages,
+                 QStringList{QStringLiteral("Unable to save preset: ") + reason.replace(QLatin1String("%1"), place)});
+        QVERIFY(saved.formKept);
         QCOMPARE(contentOf(path), earlier);
-        // No temporary file is left beside it.
-        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.vlm"});
-        QCOMPARE(stateOf(window), before);
+        QCOMPARE(QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"kept.vlm"});
     }
 
     // Saving replaces nothing but a regular file: whatever else stands at the
@@ -1221,6 +1363,73 @@ private slots:
         window->LoadPreset();
         QCOMPARE(message, QStringLiteral("Unable to load preset: the preset is not a JSON object (it is an array)"));
         QCOMPARE(stateOf(window), stateAfterLoading(exampleForm()));
+    }
+
+    // The file dialogs name and draw what they list from the names alone:
+    // reading a file to tell its type can wait for good (Linux's
+    // /proc/kmsg, which root may open, waits for the kernel's next message).
+    void theDialogsReadNoFileToListIt_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("load") << false;
+    }
+
+    void theDialogsReadNoFileToListIt()
+    {
+#ifdef Q_OS_LINUX
+        QFETCH(bool, save);
+
+        // Files whose names do not tell what they hold, and a preset.
+        const QStringList names{"notes", "picture", "preset.vlm"};
+        writeFile(dir->filePath(names[0]), R"({"style":"Elf"})");
+        writeFile(dir->filePath(names[1]), QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(64, '\0'));
+        writeFile(dir->filePath(names[2]), R"({"style":"Elf"})");
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir->path()).constData(), IN_OPEN | IN_ACCESS) >= 0);
+
+        Desktop::setSeams(nullptr);
+        QStringList listed;
+        whenModal<QFileDialog>([&](QFileDialog* dialog) {
+            // Listed once the dialog has each entry's type.
+            if (const auto* model = dialog->findChild<QFileSystemModel*>()) {
+                (void)QTest::qWaitFor([&] {
+                    listed.clear();
+                    const QModelIndex folder = model->index(dir->path());
+                    for (int row = 0; row < model->rowCount(folder); ++row) {
+                        if (!model->type(model->index(row, 0, folder)).isEmpty())
+                            listed << model->fileName(model->index(row, 0, folder));
+                    }
+                    listed.sort();
+                    return listed == names;
+                }, 10000);
+            }
+            dialog->reject();
+        });
+        Desktop::FileRequest request;
+        request.folder = dir->path();
+        const QString chosen = save ? Desktop::seams().saveFileName(window, request)
+                                    : Desktop::seams().openFileName(window, request);
+        QCOMPARE(chosen, QString());
+        QCOMPARE(listed, names);
+
+        // What was opened or read in the folder, the folder itself apart.
+        QStringList opened;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (!(event->mask & IN_ISDIR) && event->len > 0)
+                    opened << QString::fromLocal8Bit(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(watch);
+        QCOMPARE(opened, QStringList());
+#else
+        QSKIP("watches the folder with Linux's inotify");
+#endif
     }
 
 private:

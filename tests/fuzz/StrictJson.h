@@ -79,6 +79,11 @@ public:
             verdict.kind = ErrorKind::OnlyWhiteSpace;
             return verdict;
         }
+        if (m_s[m_i] == '\0') {
+            verdict.kind = ErrorKind::NotText;
+            verdict.offset = qsizetype(m_i);
+            return verdict;
+        }
         try {
             blanks();
             value(0);
@@ -110,13 +115,22 @@ private:
             return ErrorKind::Utf32;
         if (m_s.starts_with("\xFE\xFF"sv) || m_s.starts_with("\xFF\xFE"sv))
             return ErrorKind::Utf16;
-        // Which of the first bytes are zero: the first character is ASCII.
+        // Which of the first bytes are zero: the first characters are ASCII.
         std::string zeros;
-        for (std::size_t i = 0; i < 4 && i < m_s.size(); ++i)
+        for (std::size_t i = 0; i < 8 && i < m_s.size(); ++i)
             zeros += m_s[i] == '\0' ? '0' : 'x';
-        if (zeros == "000x" || zeros == "x000")
+        if (zeros.starts_with("000x") || zeros.starts_with("x000"))
             return ErrorKind::Utf32;
-        if (zeros.starts_with("0x") || zeros.starts_with("x0"))
+        // UTF-16: a zero beside each of the first characters (two to four of
+        // them), always at the same side.
+        const std::size_t characters = zeros.size() / 2;
+        std::string little, big;
+        for (std::size_t i = 0; i < characters; ++i) {
+            little += "x0";
+            big += "0x";
+        }
+        const std::string shown = zeros.substr(0, 2 * characters);
+        if (characters >= 2 && (shown == little || shown == big))
             return ErrorKind::Utf16;
         return ErrorKind::None;
     }

@@ -148,6 +148,9 @@ void checkAgainstStrictReading(const QByteArray& bytes, const PresetResult<Prese
     case ErrorKind::OnlyWhiteSpace:
         FUZZ_CHECK(message == QStringLiteral("the file holds only white space"), message);
         return;
+    case ErrorKind::NotText:
+        FUZZ_CHECK(message.startsWith(QStringLiteral("the file is not JSON text: ")), message);
+        return;
     }
 
     const Expected expected = expectedOf(strict.items);
